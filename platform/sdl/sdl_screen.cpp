@@ -1,0 +1,190 @@
+// The window over SDL2. One thread of ours owns it and makes every SDL video and event call:
+// about every 10 ms it handles the window's events, samples the keyboard and copies the lines of
+// the frame that changed since the last cycle to the window.
+
+#include "key_queue.h"
+#include "key_table.h"
+#include "platform.h"
+#include "screen.h"
+#include "sdl_keyboard.h"
+#include "window_title.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <thread>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr auto refresh_pause = std::chrono::milliseconds(10);
+
+std::string error_text;
+std::thread refresher;
+std::atomic<bool> stopping{false};
+
+struct window_state {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+};
+
+std::string executable_path() {
+#if defined(__linux__)
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0) return std::string(path, static_cast<std::size_t>(length));
+#endif
+    char* base = SDL_GetBasePath();
+    std::string path_text = base != nullptr ? base : "";
+    SDL_free(base);
+    return path_text;
+}
+
+// A window on a driver that shows nothing is no window: the user could not see it nor end it.
+bool driver_shows_windows(std::string& why) {
+#if defined(__linux__)
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
+#endif
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+        why = std::string("the video driver '") + driver + "' shows no window";
+        return false;
+    }
+    return true;
+}
+
+bool make_window(window_state& state, int width, int height, std::string& why) {
+    // A frame this small wants no OpenGL stack behind it: draw through the window's own surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (!driver_shows_windows(why)) return false;
+    const std::string title = window_title_for(executable_path());
+    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_SHOWN);
+    if (state.window != nullptr) state.surface = SDL_GetWindowSurface(state.window);
+    if (state.surface == nullptr) {
+        why = SDL_GetError();
+        return false;
+    }
+    SDL_FillRect(state.surface, nullptr, SDL_MapRGB(state.surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(state.window);
+    SDL_RaiseWindow(state.window);
+    return true;
+}
+
+void close_window(window_state& state) {
+    if (state.window != nullptr) SDL_DestroyWindow(state.window);
+    SDL_Quit();
+}
+
+void handle_window_events(const window_state& state, bool& exposed) {
+    std::array<SDL_Event, 64> events;
+    int count = 0;
+    while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
+                                   SDL_LASTEVENT)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            if (events[i].type != SDL_WINDOWEVENT) continue;
+            // The close button asks; only the program decides, through its key queue.
+            if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) queue_close_request();
+            if (events[i].window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
+        }
+        queue_key_events(events.data(), count);
+    }
+    // Keys count only while the window has the focus; without it every key reads as up.
+    clear_key_table();
+    if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) sample_keyboard();
+}
+
+// Copies frame lines first..last into the window's surface; the caller holds the facility lock.
+void copy_lines(window_state& state, int first, int last) {
+    const image& frame = *screen();
+    SDL_Surface* surface = state.surface;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    SDL_ConvertPixels(frame.width, last - first + 1, SDL_PIXELFORMAT_RGB888, frame.row(first),
+                      frame.width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                      static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(first) * surface->pitch,
+                      surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void refresh_until_stopped(window_state& state) {
+    while (!stopping.load()) {
+        SDL_PumpEvents();
+        bool exposed = false;
+        int first = 0;
+        int last = -1;
+        bool changed = false;
+        {
+            std::lock_guard guard(facility_lock());
+            handle_window_events(state, exposed);
+            changed = take_changed_lines(first, last);
+            if (changed) copy_lines(state, first, last);
+        }
+        // The slow part, sending the picture to the display, happens outside the lock.
+        if (exposed) {
+            SDL_UpdateWindowSurface(state.window);
+        } else if (changed) {
+            const SDL_Rect lines{0, first, state.surface->w, last - first + 1};
+            SDL_UpdateWindowSurfaceRects(state.window, &lines, 1);
+        }
+        std::this_thread::sleep_for(refresh_pause);
+    }
+}
+
+void stop_refreshing() {
+    stopping.store(true);
+    if (refresher.joinable()) refresher.join();
+    close_frame();
+}
+
+}  // namespace
+
+bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+    if (screen() != nullptr) return true;
+    if (bits_per_pixel != 32 || width < 1 || height < 1) {
+        error_text = "only a 32-bit window can be opened";
+        return false;
+    }
+    open_frame(width, height);
+
+    std::promise<bool> opened;
+    std::future<bool> result = opened.get_future();
+    stopping.store(false);
+    refresher = std::thread([opened = std::move(opened), width, height]() mutable {
+        window_state state;
+        std::string why;
+        if (!make_window(state, width, height, why)) {
+            error_text = why;
+            close_window(state);
+            opened.set_value(false);
+            return;
+        }
+        opened.set_value(true);
+        refresh_until_stopped(state);
+        close_window(state);
+    });
+    if (!result.get()) {
+        refresher.join();
+        close_frame();
+        return false;
+    }
+    std::atexit(stop_refreshing);
+    return true;
+}
+
+const std::string& screen_error() { return error_text; }
