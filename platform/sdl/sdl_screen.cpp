@@ -48,14 +48,19 @@ std::string executable_path() {
     return path_text;
 }
 
-// A window on a driver that shows nothing is no window: the user could not see it nor end it.
-bool driver_shows_windows(std::string& why) {
+// A window nobody can see is no window: the user could neither watch the scene nor end it.
+bool display_named(std::string& why) {
 #if defined(__linux__)
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return false;
     }
 #endif
+    (void)why;
+    return true;
+}
+
+bool driver_shows_windows(std::string& why) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
         why = std::string("the video driver '") + driver + "' shows no window";
@@ -68,6 +73,7 @@ bool make_window(window_state& state, int width, int height, std::string& why) {
     // A frame this small wants no OpenGL stack behind it: draw through the window's own surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
+    if (!display_named(why)) return false;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
