@@ -1,0 +1,82 @@
+// Arbitrary bytes as a bitmap file, loaded into buffers of the three sizes the scene uses.
+//
+// Beyond what the sanitizers catch, it stops on a buffer whose size changed, a refused file that
+// touched its buffer, and a file read from disk that loads differently from the same bytes in
+// memory. Run with -malloc_limit_mb=1: no load may allocate anything near a buffer's size.
+
+#include "platform.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct size {
+    int width;
+    int height;
+};
+constexpr std::array<size, 3> scene_sizes = {{{550, 316}, {200, 244}, {97, 171}}};
+
+image blank(size s) {
+    image made;
+    made.width = s.width;
+    made.height = s.height;
+    made.pixels.assign(static_cast<std::size_t>(s.width) * s.height, unfilled_pixel);
+    return made;
+}
+
+void fail(const char* why) {
+    std::fprintf(stderr, "load_bitmap_fuzz: %s\n", why);
+    std::abort();
+}
+
+// The same bytes through the file reader, which seeks and reads in pieces of its own.
+const std::string& scratch_file() {
+    static const std::string name = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir != nullptr ? dir : "/tmp") + "/load_bitmap_fuzz." + std::to_string(getpid()) + ".bmp";
+    }();
+    static const bool removed_at_exit = std::atexit([] { std::remove(name.c_str()); }) == 0;
+    (void)removed_at_exit;
+    return name;
+}
+
+bool write_scratch(const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(scratch_file().c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool whole = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && whole;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::array<image, 3> fresh = {blank(scene_sizes[0]), blank(scene_sizes[1]), blank(scene_sizes[2])};
+    static std::array<image, 3> buffers = fresh;
+    static image from_file = fresh[0];
+
+    std::array<load_result, 3> results{};
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+        image& buffer = buffers[i];
+        std::fill(buffer.pixels.begin(), buffer.pixels.end(), unfilled_pixel);
+        results[i] = load_bitmap_from_memory(data, size, &buffer);
+
+        if (buffer.width != scene_sizes[i].width || buffer.height != scene_sizes[i].height ||
+            buffer.pixels.size() != static_cast<std::size_t>(buffer.width) * buffer.height)
+            fail("the buffer's size changed");
+        const bool refused = results[i] == load_result::not_a_bitmap || results[i] == load_result::bad_header;
+        if (refused && buffer.pixels != fresh[i].pixels) fail("a refused file changed the buffer");
+    }
+
+    if (write_scratch(data, size)) {
+        std::fill(from_file.pixels.begin(), from_file.pixels.end(), unfilled_pixel);
+        if (load_bitmap(scratch_file().c_str(), &from_file) != results[0]) fail("file and memory results differ");
+        if (from_file.pixels != buffers[0].pixels) fail("file and memory pixels differ");
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build-fuzz/, seeds them with the corpus generator's files
+# and runs each for a bounded time (FUZZ_SECONDS, 60 by default). Any finding fails the run and
+# leaves its input in build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSEASIDE_FUZZ=ON -DBUILD_TESTING=OFF -DSEASIDE_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target load_bitmap_fuzz draw_image_fuzz make_corpus
+
+work=build-fuzz
+rm -rf "$work/seeds"
+"$work/fuzz/make_corpus" "$work/seeds"
+mkdir -p "$work/findings" "$work/tmp"
+export TMPDIR=$PWD/$work/tmp
+
+# A load of any file into the scene's buffers, made before the first input, needs no allocation
+# near a megabyte; the draw target makes sources up to 640 x 400 itself.
+declare -A malloc_limit_mb=([load_bitmap_fuzz]=1 [draw_image_fuzz]=4)
+
+status=0
+for target in load_bitmap_fuzz draw_image_fuzz; do
+  mkdir -p "$work/corpus/$target"
+  echo "== $target for ${seconds} s"
+  if ! "$work/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb="${malloc_limit_mb[$target]}" \
+    -timeout=10 -print_final_stats=1 -artifact_prefix="$work/findings/$target-" \
+    "$work/corpus/$target" "$work/seeds/$target" >"$work/$target.log" 2>&1; then
+    status=1
+    tail -n 60 "$work/$target.log"
+  else
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|cov:.*DONE' "$work/$target.log" || true
+  fi
+done
+[ "$status" = 0 ] || { echo "fuzzing found something: see $work/findings/" >&2; exit 1; }
