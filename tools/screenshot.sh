@@ -16,6 +16,8 @@ done
 program=$(realpath "$1")
 pictures=$(realpath "$2")
 output=$(realpath -m "$3")
+[ -x "$program" ] || { echo "$0: $1 is not a program" >&2; exit 1; }
+ls "$pictures"/*.bmp >/dev/null 2>&1 || { echo "$0: no pictures in $2" >&2; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -53,7 +55,7 @@ program_pid=$!
 find_window() { window=$(xdotool search --onlyvisible --name '^seaside$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 within 10 find_window || fail "no window appeared: $(cat "$work/stderr")"
 sleep 1  # some frames, so that what is shown is the scene and not an empty window
-import -window "$window" "$output"
+import -window "$window" -strip "$output"
 
 xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
 has_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
