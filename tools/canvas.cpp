@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int samples_across = 4;             // in a pixel, each way
+constexpr int samples_across = 4;                   // in a pixel, each way
 constexpr int sample_step = unit / samples_across;  // geometry units from one sample to the next
 
 std::int64_t floor_div(std::int64_t n, std::int64_t d) {
@@ -38,7 +38,8 @@ shape bounded_by(const std::vector<point>& points, int margin) {
 }
 
 std::uint32_t pack(colour c) {
-    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b);
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 |
+           static_cast<std::uint32_t>(c.b);
 }
 
 colour unpack(std::uint32_t v) {
@@ -49,7 +50,9 @@ colour unpack(std::uint32_t v) {
 
 colour mix(colour a, colour b, int part, int whole) {
     part = std::clamp(part, 0, whole);
-    const auto one = [&](int from, int to) { return from + static_cast<int>(round_div(std::int64_t{to - from} * part, whole)); };
+    const auto one = [&](int from, int to) {
+        return from + static_cast<int>(round_div(std::int64_t{to - from} * part, whole));
+    };
     return {one(a.r, b.r), one(a.g, b.g), one(a.b, b.b)};
 }
 
@@ -88,7 +91,9 @@ shape circle(point centre, int radius) { return ellipse(centre, radius, radius);
 
 shape rectangle(point top_left, point bottom_right) {
     shape s{top_left.x, top_left.y, bottom_right.x, bottom_right.y, {}};
-    s.contains = [](int, int) { return true; };
+    s.contains = [l = s.left, t = s.top, r = s.right, b = s.bottom](int x, int y) {
+        return x >= l && x < r && y >= t && y < b;
+    };
     return s;
 }
 
@@ -118,16 +123,20 @@ shape stroke(std::vector<point> line, int width) {
 }
 
 shape operator|(shape a, shape b) {
-    shape s{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom), {}};
+    shape s{
+        std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom), {}};
     s.contains = [a = std::move(a), b = std::move(b)](int x, int y) {
-        const auto in = [x, y](const shape& t) { return x >= t.left && x < t.right && y >= t.top && y < t.bottom && t.contains(x, y); };
+        const auto in = [x, y](const shape& t) {
+            return x >= t.left && x < t.right && y >= t.top && y < t.bottom && t.contains(x, y);
+        };
         return in(a) || in(b);
     };
     return s;
 }
 
 shape operator&(shape a, shape b) {
-    shape s{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom), {}};
+    shape s{
+        std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom), {}};
     s.contains = [a = std::move(a), b = std::move(b)](int x, int y) { return a.contains(x, y) && b.contains(x, y); };
     return s;
 }
@@ -160,7 +169,8 @@ std::vector<point> cubic(point from, point control1, point control2, point to, i
     for (std::int64_t i = 0; i <= n; ++i) {
         const std::int64_t u = n - i;
         const auto at = [&](int p0, int p1, int p2, int p3) {
-            return static_cast<int>(round_div(u * u * u * p0 + 3 * u * u * i * p1 + 3 * u * i * i * p2 + i * i * i * p3, n * n * n));
+            return static_cast<int>(
+                round_div(u * u * u * p0 + 3 * u * u * i * p1 + 3 * u * i * i * p2 + i * i * i * p3, n * n * n));
         };
         out.push_back({at(from.x, control1.x, control2.x, to.x), at(from.y, control1.y, control2.y, to.y)});
     }
@@ -241,7 +251,8 @@ picture canvas::finish(std::uint32_t key) const {
             int b = 0;
             for (int j = 0; j < samples_across; ++j) {
                 for (int i = 0; i < samples_across; ++i) {
-                    const std::size_t k = static_cast<std::size_t>(y * samples_across + j) * columns_ + x * samples_across + i;
+                    const std::size_t k =
+                        static_cast<std::size_t>(y * samples_across + j) * columns_ + x * samples_across + i;
                     if (!painted_[k]) continue;
                     const colour c = unpack(samples_[k]);
                     ++count;
@@ -260,8 +271,4 @@ picture canvas::finish(std::uint32_t key) const {
         }
     }
     return out;
-}
-
-bool canvas::has_gaps() const {
-    return std::find(painted_.begin(), painted_.end(), std::uint8_t{0}) != painted_.end();
 }

@@ -80,8 +80,6 @@ public:
 
     // Averages the samples into pixels; empty pixels become key.
     picture finish(std::uint32_t key) const;
-    // Whether any sample is still empty.
-    bool has_gaps() const;
 
 private:
     int columns_;  // samples

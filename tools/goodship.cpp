@@ -42,7 +42,8 @@ int height_at(const std::vector<point>& line, int x) {
 }
 
 shape hull_outline() {
-    const shape body = polygon(chain({sheer(0), stem(), {at(44, 206)}, cubic(at(44, 206), at(26, 204), at(16, 186), at(12, 152), 10)}));
+    const shape body = polygon(
+        chain({sheer(0), stem(), {at(44, 206)}, cubic(at(44, 206), at(26, 204), at(16, 186), at(12, 152), 10)}));
     // The raised decks at the stern and the bow stand on the waist.
     const shape stern_deck = polygon({at(6, 100), at(54, 104), at(60, 142), at(12, 148)});
     const shape fore_deck = polygon({at(158, 128), at(190, 114), at(197, 118), at(197, 124), at(158, 146)});
@@ -59,7 +60,8 @@ shape band(const shape& hull, int from, int to) {
 
 void draw_hull(canvas& c) {
     // The rudder first, so that only its trailing edge shows behind the stern.
-    c.fill(polygon({at(12, 156), at(20, 156), at(30, 206), at(17, 210)}), linear(at(10, 0), wood_deep, at(30, 0), wood_dark));
+    const shape rudder = polygon({at(12, 156), at(20, 156), at(30, 206), at(17, 210)});
+    c.fill(rudder, linear(at(10, 0), wood_deep, at(30, 0), wood_dark));
 
     const shape hull = hull_outline();
     c.fill(hull, linear(at(0, 104), wood_light, at(0, 206), wood_dark));
@@ -83,10 +85,33 @@ void draw_hull(canvas& c) {
         c.fill(rectangle({top_left.x + unit, y + unit}, {top_left.x + 9 * unit, y + 3 * unit}), colour{186, 58, 48});
     }
 
-    // Below the water the hull is painted against weed; a white line marks where it starts.
-    const shape below = hull & rectangle(at(0, waterline), at(width, height));
-    c.fill(below, linear(at(0, waterline), colour{168, 52, 40}, at(0, 206), colour{104, 30, 28}));
-    c.fill(hull & rectangle(at(0, waterline - 2), at(width, waterline + 1)), colour{246, 242, 230});
+    // Below the waterline the hull is seen through the sea, so it takes the sea's colour.
+    const shape below = (hull | rudder) & rectangle(at(0, waterline), at(width, height));
+    c.fill(below, linear(at(0, waterline), colour{62, 96, 118}, at(0, 206), colour{30, 76, 122}));
+    for (int row = 0; row < 3; ++row) {
+        const int y = waterline + 8 + row * 9;
+        for (int x = 14 + row * 11; x < 190; x += 26) {
+            const int w = 10 + row * 2;
+            c.fill(stroke(quadratic(at(x, y), at(x + w / 2, y - 3), at(x + w, y), 8), unit + 2 * (3 + row)) & below,
+                   colour{170, 218, 238}, 130);
+        }
+    }
+    // Foam where the hull meets the water, heaped up at the bow.
+    std::vector<point> foam_edge;
+    for (int x = 8, k = 0; x < 196; ++k) {
+        const int w = 9 + k * 5 % 7;  // uneven ripples, so that it reads as water, not as trim
+        const std::vector<point> ripple =
+            quadratic(at(x, waterline + 1), at(x + w / 2, waterline + 3 + k % 3), at(x + w, waterline + 1), 6);
+        foam_edge.insert(foam_edge.end(), ripple.begin(), ripple.end());
+        x += w;
+    }
+    c.fill(stroke(foam_edge, 2 * unit + 4) & (hull | rudder), colour{236, 248, 252});
+    // The bow wave, thrown up and forward where the stem cuts the water.
+    const shape splash = circle(at(186, waterline - 2), 5 * unit) | circle(at(193, waterline - 4), 4 * unit) |
+                         circle(at(178, waterline + 1), 4 * unit) | circle(at(195, waterline + 1), 3 * unit) |
+                         circle(at(170, waterline + 3), 3 * unit) | circle(at(197, waterline - 9), 2 * unit);
+    c.fill(splash, linear(at(0, waterline - 8), colour{255, 255, 255}, at(0, waterline + 6), colour{196, 226, 240}));
+    c.fill(splash & circle(at(182, waterline + 6), 7 * unit), colour{140, 190, 216}, 120);
 
     // The stern deck's side: a gold cap, a dark band and the great cabin's lit windows.
     c.fill(polygon({at(5, 98), at(55, 102), at(55, 106), at(6, 102)}), trim);
@@ -95,12 +120,14 @@ void draw_hull(canvas& c) {
         const int x = 14 + i * 14;
         const int y = 111 + i / 2;
         c.fill(rectangle(at(x, y), at(x + 9, y + 11)), trim_shade);
-        c.fill(rectangle(at(x + 1, y + 1), at(x + 8, y + 10)), linear(at(0, y), colour{255, 232, 150}, at(0, y + 10), colour{236, 170, 62}));
+        c.fill(rectangle(at(x + 1, y + 1), at(x + 8, y + 10)),
+               linear(at(0, y), colour{255, 232, 150}, at(0, y + 10), colour{236, 170, 62}));
         c.fill(rectangle(at(x + 1, y + 5), at(x + 8, y + 6)), trim_shade);
     }
     // A lantern at the stern.
     c.fill(stroke({at(7, 98), at(7, 92)}, unit + 4), rope);
-    c.fill(polygon({at(4, 84), at(10, 84), at(11, 92), at(3, 92)}), linear(at(4, 0), colour{255, 236, 150}, at(11, 0), colour{232, 160, 50}));
+    c.fill(polygon({at(4, 84), at(10, 84), at(11, 92), at(3, 92)}),
+           linear(at(4, 0), colour{255, 236, 150}, at(11, 0), colour{232, 160, 50}));
     c.fill(polygon({at(3, 82), at(11, 82), at(9, 85), at(5, 85)}), wood_deep);
 
     // The fore deck's rail and the bowsprit reaching out over the water.
@@ -144,14 +171,15 @@ void draw_square_sail(canvas& c, const sail& s) {
     const int belly = 4;
     const int sag = 6;
     const int mid = (s.left + s.right) / 2;
-    const std::vector<point> foot = quadratic(at(s.right + spread, s.bottom), at(mid, s.bottom + sag * 2), at(s.left - spread, s.bottom), 12);
+    const std::vector<point> foot =
+        quadratic(at(s.right + spread, s.bottom), at(mid, s.bottom + sag * 2), at(s.left - spread, s.bottom), 12);
     const shape cloth = polygon(chain({
         {at(s.left, s.top), at(s.right, s.top)},
-        cubic(at(s.right, s.top), at(s.right + belly, s.top + (s.bottom - s.top) / 3), at(s.right + spread + belly, s.bottom - 8),
-              at(s.right + spread, s.bottom), 10),
+        cubic(at(s.right, s.top), at(s.right + belly, s.top + (s.bottom - s.top) / 3),
+              at(s.right + spread + belly, s.bottom - 8), at(s.right + spread, s.bottom), 10),
         foot,
-        cubic(at(s.left - spread, s.bottom), at(s.left - spread - belly, s.bottom - 8), at(s.left - belly, s.top + (s.bottom - s.top) / 3),
-              at(s.left, s.top), 10),
+        cubic(at(s.left - spread, s.bottom), at(s.left - spread - belly, s.bottom - 8),
+              at(s.left - belly, s.top + (s.bottom - s.top) / 3), at(s.left, s.top), 10),
     }));
     c.fill(cloth, sail_light(s));
     // The shadow of the yard, and the seams between the cloths, curving with the belly.
@@ -160,12 +188,16 @@ void draw_square_sail(canvas& c, const sail& s) {
     for (int i = 1; i < cloths; ++i) {
         const int x = s.left + (s.right - s.left) * i / cloths;
         const int foot_x = s.left - spread + (s.right - s.left + 2 * spread) * i / cloths;
-        c.fill(stroke(quadratic(at(x, s.top), at((x + foot_x) / 2 + 3, (s.top + s.bottom) / 2), at(foot_x, s.bottom + sag), 8), 5) & cloth,
+        c.fill(stroke(quadratic(at(x, s.top), at((x + foot_x) / 2 + 3, (s.top + s.bottom) / 2),
+                                at(foot_x, s.bottom + sag), 8),
+                      5) &
+                   cloth,
                colour{160, 140, 110}, 100);
     }
     c.fill(stroke(foot, 6) & cloth, colour{180, 160, 128}, 140);
     // The yard itself.
-    c.fill(stroke({at(s.left - 3, s.top), at(s.right + 3, s.top)}, 3 * unit), linear(at(0, s.top - 1), wood_light, at(0, s.top + 2), wood_deep));
+    c.fill(stroke({at(s.left - 3, s.top), at(s.right + 3, s.top)}, 3 * unit),
+           linear(at(0, s.top - 1), wood_light, at(0, s.top + 2), wood_deep));
 }
 
 void draw_mast(canvas& c, int x, int top, int thickness) {
@@ -182,7 +214,8 @@ void draw_flag(canvas& c, point pole, int length, int depth) {
     const int l = length * unit;
     const int d = depth * unit;
     const auto edge = [&](int dy, bool backwards) {
-        std::vector<point> e = cubic({x, y + dy}, {x + l / 3, y + dy - d / 3}, {x + l * 2 / 3, y + dy + d / 3}, {x + l, y + dy + d / 8}, 16);
+        std::vector<point> e = cubic({x, y + dy}, {x + l / 3, y + dy - d / 3}, {x + l * 2 / 3, y + dy + d / 3},
+                                     {x + l, y + dy + d / 8}, 16);
         if (backwards) return std::vector<point>(e.rbegin(), e.rend());
         return e;
     };
@@ -200,8 +233,10 @@ void draw_pennant(canvas& c, point pole, int length) {
     const int x = pole.x;
     const int y = pole.y;
     const int l = length * unit;
-    c.fill(polygon(chain({cubic({x, y}, {x + l / 3, y - 2 * unit}, {x + l * 2 / 3, y + 3 * unit}, {x + l, y + 2 * unit}, 12),
-                          cubic({x + l, y + 2 * unit}, {x + l * 2 / 3, y + 5 * unit}, {x + l / 3, y + 2 * unit}, {x, y + 5 * unit}, 12)})),
+    c.fill(polygon(chain(
+               {cubic({x, y}, {x + l / 3, y - 2 * unit}, {x + l * 2 / 3, y + 3 * unit}, {x + l, y + 2 * unit}, 12),
+                cubic({x + l, y + 2 * unit}, {x + l * 2 / 3, y + 5 * unit}, {x + l / 3, y + 2 * unit},
+                      {x, y + 5 * unit}, 12)})),
            linear({x, y}, trim, {x + l, y}, colour{226, 140, 40}));
 }
 
@@ -224,11 +259,14 @@ picture paint_goodship() {
     draw_rope(c, {at(mizzen, 42), at(main, 30)});
 
     // The mizzen carries a fore-and-aft sail between a gaff and a boom, reaching past the stern.
-    const shape spanker = polygon(chain({{at(mizzen, 46)}, quadratic(at(mizzen, 46), at(28, 50), at(14, 58), 8),
-                                         quadratic(at(14, 58), at(4, 80), at(2, 94), 8), {at(mizzen, 96)}}));
+    const shape spanker = polygon(chain({{at(mizzen, 46)},
+                                         quadratic(at(mizzen, 46), at(28, 50), at(14, 58), 8),
+                                         quadratic(at(14, 58), at(4, 80), at(2, 94), 8),
+                                         {at(mizzen, 96)}}));
     c.fill(spanker, linear(at(mizzen, 50), cloth_light, at(4, 94), cloth_shade));
     for (int k = 1; k < 3; ++k) {
-        c.fill(stroke({at(mizzen - k * 13, 46 + k * 3), at(mizzen - k * 14, 96)}, 5) & spanker, colour{160, 140, 110}, 100);
+        c.fill(stroke({at(mizzen - k * 13, 46 + k * 3), at(mizzen - k * 14, 96)}, 5) & spanker, colour{160, 140, 110},
+               100);
     }
     c.fill(stroke({at(mizzen, 46), at(12, 58)}, 2 * unit + 4), wood_dark);
     c.fill(stroke({at(mizzen, 96), at(0, 95)}, 2 * unit + 4), wood_dark);
@@ -236,7 +274,8 @@ picture paint_goodship() {
     draw_square_sail(c, {78, 122, 14, 50});
     draw_square_sail(c, {68, 132, 62, 116});
     // The main mast's lookout, between its two sails.
-    c.fill(polygon({at(main - 8, 52), at(main + 8, 52), at(main + 6, 59), at(main - 6, 59)}), linear(at(0, 52), wood_light, at(0, 59), wood_dark));
+    c.fill(polygon({at(main - 8, 52), at(main + 8, 52), at(main + 6, 59), at(main - 6, 59)}),
+           linear(at(0, 52), wood_light, at(0, 59), wood_dark));
     c.fill(rectangle(at(main - 8, 52), at(main + 8, 54)), trim);
     draw_square_sail(c, {132, 166, 32, 62});
     draw_square_sail(c, {126, 170, 70, 114});

@@ -1,5 +1,5 @@
-#include "bmp_writer.h"
 #include "pictures.h"
+#include "bmp_writer.h"
 #include "platform.h"
 #include "scene_constants.h"
 
@@ -134,7 +134,8 @@ TEST(scene_pictures, have_the_scene_sizes_and_keep_clear_of_magenta_except_the_k
         EXPECT_GE((bottom - top + 1) * 10, p.height * 8);
         if (p.keyed) {
             for (const int corner : {0, p.width - 1, (p.height - 1) * p.width, p.height * p.width - 1})
-                EXPECT_EQ(loaded.pixels[static_cast<std::size_t>(corner)] & colour_bytes, see_through) << "corner " << corner;
+                EXPECT_EQ(loaded.pixels[static_cast<std::size_t>(corner)] & colour_bytes, see_through)
+                    << "corner " << corner;
         }
     }
 }
