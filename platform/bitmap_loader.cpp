@@ -60,6 +60,12 @@ public:
     std::size_t read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
         if (offset >= size_) return 0;
         count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset));
+        if (offset > position_ && offset - position_ <= longest_step) {
+            // A row's padding, or the part of a row the buffer has no room for: a seek would
+            // throw the stream's buffer away and read it again for every row.
+            in_.ignore(static_cast<std::streamsize>(offset - position_));
+            position_ += static_cast<std::uint64_t>(in_.gcount());
+        }
         if (offset != position_) {
             in_.clear();
             in_.seekg(static_cast<std::streamoff>(offset));
@@ -71,6 +77,7 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t longest_step = 4096;
     std::ifstream in_;
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
