@@ -239,8 +239,19 @@ void convert_masked(const bitmap_layout& layout, const channel (&channels)[4], c
     }
 }
 
+// The rows of the scene's pictures: one 32-bit load per pixel, with the bytes already where the
+// buffer wants them, runs several times faster than putting a pixel together byte by byte. The
+// row has slack behind it for the last 24-bit pixel's fourth byte.
 void convert_rgb(int bits, const std::uint8_t* in, std::uint32_t* out, int count) {
     const int step = bits / 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int i = 0; i < count; ++i) {
+            std::uint32_t value;
+            std::memcpy(&value, in + static_cast<std::ptrdiff_t>(i) * step, sizeof value);
+            out[i] = opaque | (value & colour_bytes);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const std::uint8_t* p = in + i * step;
         out[i] = opaque | p[2] << 16 | p[1] << 8 | p[0];
@@ -266,7 +277,7 @@ load_result load(Bytes& bytes, image& dest) {
     const int columns = static_cast<int>(std::min<std::int64_t>(layout.width, dest.width));
     const int rows = static_cast<int>(std::min<std::int64_t>(layout.height, dest.height));
     const std::size_t row_bytes = (static_cast<std::size_t>(columns) * layout.bits + 7) / 8;
-    std::vector<std::uint8_t> row(row_bytes);
+    std::vector<std::uint8_t> row(row_bytes + 1);  // the slack convert_rgb reads
     const channel channels[4] = {channel(layout.masks[0]), channel(layout.masks[1]), channel(layout.masks[2]),
                                  channel(layout.masks[3])};
 
