@@ -49,6 +49,11 @@ void draw_image(image_handle target, float x, float y, image_handle source, draw
     const int rows = static_cast<int>(bottom - (top + from_y));
     if (columns <= 0 || rows <= 0) return;
 
+    if (mode == draw_mode::copy && columns == source->width && columns == target->width) {
+        // Rows of one width lie back to back in both, as with the background: one copy for all.
+        copy_row(target->row(top + from_y), source->row(from_y), columns * rows);
+        return;
+    }
     for (int r = 0; r < rows; ++r) {
         const std::uint32_t* from = source->row(from_y + r) + from_x;
         std::uint32_t* to = target->row(top + from_y + r) + left + from_x;
