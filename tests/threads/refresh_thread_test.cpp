@@ -1,5 +1,5 @@
-// The real facility and its refresh thread in an X server of its own (in_own_x_server.sh). The
-// program's side here draws, reads keys and takes queued keys while the refresh thread handles
+// The real facility and its refresh thread, in an X server of its own (scripts/with-own-x-server.sh).
+// The program's side here draws, reads keys and takes queued keys while the refresh thread handles
 // events, samples the keyboard and copies the frame: under ThreadSanitizer these tests show the
 // frame, the key table and the key queue race-free.
 //

@@ -1,0 +1,295 @@
+// Our drawing, loading and frame against what a user would otherwise pick, SDL2, and against the
+// machine's limit where there is one; the ratios are printed after the figures.
+//
+// The pictures are the scene's own, from the assets folder given at build time; the frame copy
+// to the window needs a display (run it under bench/run_benchmarks.sh, which brings an Xvfb).
+
+#include "platform.h"
+#include "screen.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+const std::string assets = SEASIDE_ASSETS_DIR;
+
+struct picture {
+    const char* file;
+    int width;
+    int height;
+};
+constexpr picture background_picture{"background.bmp", 550, 316};
+constexpr picture ship_picture{"goodship.bmp", 200, 244};
+constexpr picture lollipop_picture{"lollipop.bmp", 97, 171};
+
+std::string path_of(const picture& p) { return assets + "/" + p.file; }
+
+// An SDL surface in the frame's own format (0x00RRGGBB words) holding the same pixels.
+SDL_Surface* surface_of(const image& from) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, from.width, from.height, 32, SDL_PIXELFORMAT_RGB888);
+    for (int y = 0; y < from.height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, from.row(y),
+                    static_cast<std::size_t>(from.width) * 4);
+    return s;
+}
+
+struct scene {
+    image_handle background = nullptr;
+    image_handle ship = nullptr;
+    image_handle lollipop = nullptr;
+};
+
+scene& the_scene() {
+    static scene made = [] {
+        open_frame(550, 316);
+        scene s;
+        s.background = create_image(550, 316, 0, 0, true);
+        s.ship = create_image(200, 244, 0, 0, true);
+        s.lollipop = create_image(97, 171, 0, 0, true);
+        if (load_bitmap(path_of(background_picture).c_str(), s.background) != load_result::loaded ||
+            load_bitmap(path_of(ship_picture).c_str(), s.ship) != load_result::loaded ||
+            load_bitmap(path_of(lollipop_picture).c_str(), s.lollipop) != load_result::loaded)
+            std::fprintf(stderr, "facility_bench: the pictures in %s did not all load\n", assets.c_str());
+        return s;
+    }();
+    return made;
+}
+
+image_handle picture_image(const picture& p) {
+    scene& s = the_scene();
+    return p.width == 200 ? s.ship : p.width == 97 ? s.lollipop : s.background;
+}
+
+// ---- The full-frame copy ----
+
+void copy_seaside(benchmark::State& state) {
+    const image_handle background = the_scene().background;
+    for (auto _ : state) {
+        draw_image(screen(), 0.0f, 0.0f, background, draw_mode::copy);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 550 * 316 * 4);
+}
+
+void copy_memcpy(benchmark::State& state) {
+    const image_handle background = the_scene().background;
+    for (auto _ : state) {
+        std::memcpy(screen()->pixels.data(), background->pixels.data(), background->pixels.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 550 * 316 * 4);
+}
+
+void copy_sdl_blit(benchmark::State& state) {
+    SDL_Surface* from = surface_of(*the_scene().background);
+    SDL_Surface* to = surface_of(*screen());
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_BlitSurface(from, nullptr, to, nullptr);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 550 * 316 * 4);
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+
+// ---- Transparent drawing, wholly inside the frame ----
+
+constexpr int key_x = 60;
+constexpr int key_y = 50;
+
+void key_seaside(benchmark::State& state, picture p) {
+    const image_handle source = picture_image(p);
+    for (auto _ : state) {
+        draw_image(screen(), key_x, key_y, source, draw_mode::transparent);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * p.width * p.height);
+}
+
+void key_sdl(benchmark::State& state, picture p, bool run_length) {
+    SDL_Surface* from = surface_of(*picture_image(p));
+    SDL_Surface* to = surface_of(*screen());
+    SDL_SetColorKey(from, SDL_TRUE, SDL_MapRGB(from->format, 255, 0, 255));
+    if (run_length) SDL_SetSurfaceRLE(from, 1);
+    for (auto _ : state) {
+        SDL_Rect place{key_x, key_y, p.width, p.height};
+        SDL_BlitSurface(from, nullptr, to, &place);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * p.width * p.height);
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+
+// ---- Loading ----
+
+void load_seaside(benchmark::State& state, picture p) {
+    const std::string path = path_of(p);
+    image_handle into = picture_image(p);
+    for (auto _ : state) {
+        if (load_bitmap(path.c_str(), into) != load_result::loaded) state.SkipWithError("did not load");
+        benchmark::ClobberMemory();
+    }
+}
+
+void load_sdl(benchmark::State& state, picture p) {
+    const std::string path = path_of(p);
+    for (auto _ : state) {
+        SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+        if (loaded == nullptr) {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+        benchmark::DoNotOptimize(converted->pixels);
+        SDL_FreeSurface(converted);
+        SDL_FreeSurface(loaded);
+    }
+}
+
+// ---- One whole frame, and what the refresh thread does with it ----
+
+void frame_seaside(benchmark::State& state) {
+    scene& s = the_scene();
+    for (auto _ : state) {
+        lock_screen();
+        draw_image(screen(), 0.0f, 0.0f, s.background, draw_mode::copy);
+        draw_image(screen(), 63.7f, 104.2f, s.ship, draw_mode::transparent);
+        draw_image(screen(), 398.1f, 91.6f, s.lollipop, draw_mode::transparent);
+        unlock_screen(-1, -1);
+        benchmark::ClobberMemory();
+    }
+    int first = 0;
+    int last = 0;
+    std::lock_guard guard(facility_lock());
+    take_changed_lines(first, last);
+}
+
+struct window {
+    SDL_Window* handle = nullptr;
+    SDL_Surface* surface = nullptr;
+};
+
+// The window the refresh thread would draw into, or none when there is no display.
+window& the_window() {
+    static window made = [] {
+        window w;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return w;
+        // These drivers show nothing, so there would be nothing to measure.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return w;
+        w.handle = SDL_CreateWindow("facility_bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 550, 316,
+                                    SDL_WINDOW_SHOWN);
+        if (w.handle != nullptr) w.surface = SDL_GetWindowSurface(w.handle);
+        return w;
+    }();
+    return made;
+}
+
+// As the refresh thread does for a frame whose every line changed: convert into the window's
+// surface, then send it to the display.
+void frame_refresh_copy(benchmark::State& state) {
+    window& w = the_window();
+    if (w.surface == nullptr) {
+        state.SkipWithError("no display: run under bench/run_benchmarks.sh");
+        return;
+    }
+    const image& frame = *screen();
+    const SDL_Rect lines{0, 0, w.surface->w, w.surface->h};
+    for (auto _ : state) {
+        SDL_PumpEvents();
+        SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.width * 4,
+                          w.surface->format->format, w.surface->pixels, w.surface->pitch);
+        SDL_UpdateWindowSurfaceRects(w.handle, &lines, 1);
+    }
+}
+
+// ---- The ratios ----
+
+class ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool plain = run.run_type == Run::RT_Iteration;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (plain || median) times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nRatios (time over time; targets in brackets):\n");
+        ratio("copy 550x316: ours / memcpy", "copy/seaside", "copy/memcpy", "at most 1.2");
+        ratio("copy 550x316: ours / SDL_BlitSurface", "copy/seaside", "copy/SDL_BlitSurface", "");
+        for (const char* size : {"200x244", "97x171"}) {
+            const std::string at = std::string("transparent_") + size;
+            ratio(at + ": SDL colour key / ours", at + "/SDL_BlitSurface_colour_key", at + "/seaside",
+                  "at least 1, goal 2");
+            ratio(at + ": SDL colour key with RLE / ours", at + "/SDL_BlitSurface_colour_key_RLE", at + "/seaside", "");
+        }
+        for (const char* file : {"background.bmp", "goodship.bmp", "lollipop.bmp"}) {
+            const std::string at = std::string("load_") + file;
+            ratio(at + ": SDL load and convert / ours", at + "/SDL_LoadBMP_ConvertSurfaceFormat", at + "/seaside",
+                  "at least 1");
+        }
+        ratio("frame: ours / the refresh thread's copy to the window", "frame/seaside",
+              "frame/refresh_copy_to_window/real_time", "");
+    }
+
+private:
+    void ratio(const std::string& what, const std::string& over, const std::string& under, const char* target) {
+        const auto a = times_.find(over);
+        const auto b = times_.find(under);
+        if (a == times_.end() || b == times_.end() || b->second <= 0) {
+            std::printf("  %-62s   (not measured)\n", what.c_str());
+            return;
+        }
+        std::printf("  %-62s %6.2f", what.c_str(), a->second / b->second);
+        if (*target != 0) std::printf("   [%s]", target);
+        std::printf("\n");
+    }
+
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    benchmark::RegisterBenchmark("copy/seaside", copy_seaside);
+    benchmark::RegisterBenchmark("copy/memcpy", copy_memcpy);
+    benchmark::RegisterBenchmark("copy/SDL_BlitSurface", copy_sdl_blit);
+    for (const picture& p : {ship_picture, lollipop_picture}) {
+        const std::string at = "transparent_" + std::to_string(p.width) + "x" + std::to_string(p.height);
+        benchmark::RegisterBenchmark((at + "/seaside").c_str(), key_seaside, p);
+        benchmark::RegisterBenchmark((at + "/SDL_BlitSurface_colour_key").c_str(), key_sdl, p, false);
+        benchmark::RegisterBenchmark((at + "/SDL_BlitSurface_colour_key_RLE").c_str(), key_sdl, p, true);
+    }
+    for (const picture& p : {background_picture, ship_picture, lollipop_picture}) {
+        const std::string at = std::string("load_") + p.file;
+        benchmark::RegisterBenchmark((at + "/seaside").c_str(), load_seaside, p);
+        benchmark::RegisterBenchmark((at + "/SDL_LoadBMP_ConvertSurfaceFormat").c_str(), load_sdl, p);
+    }
+    benchmark::RegisterBenchmark("frame/seaside", frame_seaside);
+    benchmark::RegisterBenchmark("frame/refresh_copy_to_window", frame_refresh_copy)->UseRealTime();
+
+    the_scene();
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (the_window().handle != nullptr) SDL_DestroyWindow(the_window().handle);
+    SDL_Quit();
+    return 0;
+}

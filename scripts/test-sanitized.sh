@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Every test under AddressSanitizer with UBSan, the threaded tests (the frame's lock, the key table
+# and queue beside the refresh thread) under ThreadSanitizer, then each fuzz target for a bounded
+# time. Built with clang into build-asan/, build-tsan/ and build-fuzz/; any finding fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+suppressions=$PWD/tests/sanitizers
+
+configure() {
+  local dir=$1
+  shift
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEASIDE_BENCH=OFF "$@" >/dev/null
+}
+
+echo "== AddressSanitizer and UBSan: every test"
+configure build-asan -DSEASIDE_SANITIZE=address,undefined
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$suppressions/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer: the tests labelled threads"
+configure build-tsan -DSEASIDE_SANITIZE=thread
+cmake --build build-tsan -j "$jobs" --target seaside refresh_thread_test
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan -L threads --output-on-failure
+
+echo "== Fuzzing"
+bash fuzz/run_fuzz.sh
