@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,6 +110,7 @@ struct format_case {
 };
 
 class formats : public testing::TestWithParam<format_case> {};
+void PrintTo(const format_case& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(formats, load_every_pixel_as_0xFFRRGGBB_unless_the_file_brings_its_own_alpha) {
     const format_case& c = GetParam();
@@ -190,6 +192,7 @@ struct widening_case {
 };
 
 class widening : public testing::TestWithParam<widening_case> {};
+void PrintTo(const widening_case& c, std::ostream* out) { *out << c.mask_bits << "-bit " << hex(c.value); }
 
 // Red sits in a mask of the given width from bit 16 up; green and blue take the bytes below it.
 TEST_P(widening, repeats_the_top_bits_of_a_narrow_component_and_keeps_the_top_8_of_a_wide_one) {
@@ -274,6 +277,10 @@ std::uint32_t pattern_pixel(const bf::description& d, int x, int y) {
 }
 
 class sizes : public testing::TestWithParam<size_case> {};
+void PrintTo(const size_case& c, std::ostream* out) {
+    *out << c.bits << "-bit " << c.picture_width << " x " << c.picture_height << " into " << c.buffer_width << " x "
+         << c.buffer_height;
+}
 
 TEST_P(sizes, copy_the_top_left_of_the_smaller_width_and_height_and_leave_the_rest_of_the_buffer) {
     const size_case c = GetParam();
@@ -326,6 +333,7 @@ struct short_table_case {
 };
 
 class short_tables : public testing::TestWithParam<short_table_case> {};
+void PrintTo(const short_table_case& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(short_tables, read_an_index_past_the_table_as_opaque_black) {
     const short_table_case& c = GetParam();
@@ -400,6 +408,7 @@ std::vector<std::uint8_t> masks_cut_short() {
 constexpr std::uint32_t as_u32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
 class refusals : public testing::TestWithParam<refusal_case> {};
+void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(refusals, leave_the_buffer_untouched) {
     const refusal_case& c = GetParam();
@@ -472,6 +481,10 @@ struct truncation_case {
 };
 
 class truncation : public testing::TestWithParam<truncation_case> {};
+void PrintTo(const truncation_case& c, std::ostream* out) {
+    *out << c.bits << "-bit, " << c.height << " rows " << (c.top_down ? "top-down" : "bottom-up") << ", "
+         << c.complete_rows << " stored";
+}
 
 TEST_P(truncation, keeps_the_complete_rows_stored_before_the_end) {
     const truncation_case c = GetParam();
@@ -541,6 +554,7 @@ struct huge_case {
 };
 
 class huge_headers : public testing::TestWithParam<huge_case> {};
+void PrintTo(const huge_case& c, std::ostream* out) { *out << c.name; }
 
 // The header claims far more than the file holds; the loader must neither allocate nor read what
 // it claims, nor overflow working out where rows start.

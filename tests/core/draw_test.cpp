@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <ostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ struct rounding_case {
 };
 
 class rounding : public testing::TestWithParam<rounding_case> {};
+void PrintTo(const rounding_case& c, std::ostream* out) { *out << std::setprecision(9) << c.value << " to " << c.rounded; }
 
 TEST_P(rounding, is_half_away_from_zero_from_the_exact_single_precision_value) {
     const rounding_case c = GetParam();
@@ -81,6 +84,7 @@ struct placement_case {
 };
 
 class placement : public testing::TestWithParam<placement_case> {};
+void PrintTo(const placement_case& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(placement, writes_only_the_part_that_lands_on_the_target) {
     const placement_case c = GetParam();

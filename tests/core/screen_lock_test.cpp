@@ -7,6 +7,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -40,6 +41,7 @@ struct changed_case {
 };
 
 class changed_lines : public screen_lock, public testing::WithParamInterface<changed_case> {};
+void PrintTo(const changed_case& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(changed_lines, are_reported_as_the_union_since_the_last_take_and_then_not_again) {
     const changed_case& c = GetParam();
