@@ -24,8 +24,7 @@ void set_key_down(int scan_code) {
 void clear_key_table() { keys_down.fill(false); }
 
 bool key_held(int scan_code) {
-    const int code = base_scan_code(scan_code);
-    if (code < 0) return false;
+    if (scan_code < 0 || scan_code >= key_table_size) return false;
     std::lock_guard guard(facility_lock());
-    return keys_down[code];
+    return keys_down[scan_code];
 }
