@@ -41,17 +41,13 @@ TEST_F(key_table, keeps_the_first_and_last_codes_apart) {
     EXPECT_FALSE(key_held(126));
 }
 
-// The cursor block's arrows arrive with the extended prefix; the scene asks for the base code.
-TEST_F(key_table, files_an_extended_code_under_its_base_code_and_reads_it_back_under_either) {
+// The cursor block's arrows arrive with the extended prefix; the scene asks for the base code,
+// and the prefixed code itself is outside the table like any other code above 127.
+TEST_F(key_table, files_an_extended_code_under_its_base_code) {
     set_key_down(scan::extended_prefix | scan::up);
     EXPECT_TRUE(key_held(scan::up));
-    EXPECT_TRUE(key_held(scan::extended_prefix | scan::up));
     EXPECT_FALSE(key_held(scan::down));
-    EXPECT_FALSE(key_held(scan::extended_prefix | scan::down));
-
-    clear_key_table();
-    set_key_down(scan::left);
-    EXPECT_TRUE(key_held(scan::extended_prefix | scan::left));
+    EXPECT_FALSE(key_held(scan::extended_prefix | scan::up));
 }
 
 // Out-of-range codes must neither land on an in-range key (by wrapping or masking) nor read as held.
