@@ -1,3 +1,4 @@
+#include "allocation_watch.h"
 #include "bitmap_fixture.h"
 #include "pixel_check.h"
 #include "platform.h"
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,6 +110,7 @@ struct format_case {
 };
 
 class formats : public testing::TestWithParam<format_case> {};
+void PrintTo(const format_case& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(formats, load_every_pixel_as_0xFFRRGGBB_unless_the_file_brings_its_own_alpha) {
     const format_case& c = GetParam();
@@ -134,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         format_case{"rgb24_info64", picture_file(24, 64, picture), opaque_picture()},
         format_case{"rgb24_info108", picture_file(24, 108, picture), opaque_picture()},
         format_case{"rgb24_info124_top_down", top_down(picture_file(24, 124, picture)), opaque_picture()},
+        format_case{"rgb24_info200", picture_file(24, 200, picture), opaque_picture()},
         format_case{"rgb32_top_byte_0", picture_file(32, 40, with_top_byte(0x00)), opaque_picture()},
         format_case{"rgb32_top_byte_ignored", picture_file(32, 40, with_top_byte(0x5A)), opaque_picture()},
         format_case{"rgb32_top_down", top_down(picture_file(32, 40, with_top_byte(0x5A))), opaque_picture()},
@@ -168,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         format_case{"indexed8_core12", indexed(8, 12), opaque_picture()},
         format_case{"indexed8_info16", indexed(8, 16), opaque_picture()},
         format_case{"indexed8_info124", indexed(8, 124), opaque_picture()},
+        format_case{"indexed8_info200", indexed(8, 200), opaque_picture()},
+        format_case{"rgb32_own_alpha_info200",
+                    masked(picture_file(32, 200, under_masks(alpha_masks, 0x40)), alpha_masks), with_top_byte(0x40)},
         format_case{"indexed4_info40", indexed(4, 40), opaque_picture()},
         format_case{"indexed4_top_down", top_down(indexed(4, 40)), opaque_picture()},
         format_case{"indexed4_core12", indexed(4, 12), opaque_picture()},
@@ -185,6 +192,7 @@ struct widening_case {
 };
 
 class widening : public testing::TestWithParam<widening_case> {};
+void PrintTo(const widening_case& c, std::ostream* out) { *out << c.mask_bits << "-bit " << hex(c.value); }
 
 // Red sits in a mask of the given width from bit 16 up; green and blue take the bytes below it.
 TEST_P(widening, repeats_the_top_bits_of_a_narrow_component_and_keeps_the_top_8_of_a_wide_one) {
@@ -269,6 +277,10 @@ std::uint32_t pattern_pixel(const bf::description& d, int x, int y) {
 }
 
 class sizes : public testing::TestWithParam<size_case> {};
+void PrintTo(const size_case& c, std::ostream* out) {
+    *out << c.bits << "-bit " << c.picture_width << " x " << c.picture_height << " into " << c.buffer_width << " x "
+         << c.buffer_height;
+}
 
 TEST_P(sizes, copy_the_top_left_of_the_smaller_width_and_height_and_leave_the_rest_of_the_buffer) {
     const size_case c = GetParam();
@@ -321,6 +333,7 @@ struct short_table_case {
 };
 
 class short_tables : public testing::TestWithParam<short_table_case> {};
+void PrintTo(const short_table_case& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(short_tables, read_an_index_past_the_table_as_opaque_black) {
     const short_table_case& c = GetParam();
@@ -346,6 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {opaque | green, none, none}},
         short_table_case{"colours_used_beyond_what_is_stored", 8, 40, {red, green}, 256, {1, 2, 200},
                          {opaque | green, none, none}},
+        short_table_case{"colours_used_largest", 8, 40, {red, green}, 0xFFFFFFFF, {1, 2}, {opaque | green, none}},
         short_table_case{"three_byte_entries", 8, 12, {red, magenta, blue}, 0, {1, 3, 255, 2},
                          {opaque | magenta, none, none, opaque | blue}},
         short_table_case{"empty_table", 8, 40, {}, 0, {0, 7, 255}, {none, none, none}},
@@ -394,6 +408,7 @@ std::vector<std::uint8_t> masks_cut_short() {
 constexpr std::uint32_t as_u32(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
 class refusals : public testing::TestWithParam<refusal_case> {};
+void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(refusals, leave_the_buffer_untouched) {
     const refusal_case& c = GetParam();
@@ -462,24 +477,29 @@ struct truncation_case {
     int bits;
     bool top_down;
     int complete_rows;  // of the file, before it ends one byte short of the next row's pixels
+    int height = 4;     // of the picture; the buffer is 4 rows
 };
 
 class truncation : public testing::TestWithParam<truncation_case> {};
+void PrintTo(const truncation_case& c, std::ostream* out) {
+    *out << c.bits << "-bit, " << c.height << " rows " << (c.top_down ? "top-down" : "bottom-up") << ", "
+         << c.complete_rows << " stored";
+}
 
 TEST_P(truncation, keeps_the_complete_rows_stored_before_the_end) {
     const truncation_case c = GetParam();
     constexpr int width = 5;
-    constexpr int height = 4;
+    const int height = c.height;
     const bf::description d = pattern_file(c.bits, width, c.top_down ? -height : height);
     const std::size_t stride = bf::row_stride(width, c.bits);
     const std::size_t pixel_bytes = (width * c.bits + 7) / 8;
     const std::vector<std::uint8_t> file =
         cut(bf::build(d), bf::pixel_offset(d) + stride * static_cast<std::size_t>(c.complete_rows) + pixel_bytes - 1);
 
-    image dest = make_buffer(width, height);
+    image dest = make_buffer(width, 4);
     EXPECT_EQ(load(file, dest), load_result::truncated);
     std::vector<std::uint32_t> expected;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < 4; ++y) {
         const bool stored = c.top_down ? y < c.complete_rows : y >= height - c.complete_rows;
         for (int x = 0; x < width; ++x) expected.push_back(stored ? pattern_pixel(d, x, y) : untouched);
     }
@@ -491,7 +511,11 @@ INSTANTIATE_TEST_SUITE_P(each_depth_and_order, truncation,
                                          truncation_case{24, false, 0}, truncation_case{24, true, 3},
                                          truncation_case{32, false, 1}, truncation_case{16, true, 1},
                                          truncation_case{8, false, 3}, truncation_case{4, true, 2},
-                                         truncation_case{1, false, 1}));
+                                         truncation_case{1, false, 1},
+                                         // Taller than the buffer: a bottom-up file holds the
+                                         // buffer's rows last, so only the lower ones of them arrive.
+                                         truncation_case{24, false, 4, 6}, truncation_case{8, false, 3, 6},
+                                         truncation_case{24, true, 3, 6}));
 
 TEST(bitmap_truncation, rows_past_the_buffer_missing_from_the_file_still_make_it_truncated) {
     const bf::description d = pattern_file(24, 3, -4);
@@ -530,6 +554,7 @@ struct huge_case {
 };
 
 class huge_headers : public testing::TestWithParam<huge_case> {};
+void PrintTo(const huge_case& c, std::ostream* out) { *out << c.name; }
 
 // The header claims far more than the file holds; the loader must neither allocate nor read what
 // it claims, nor overflow working out where rows start.
@@ -542,7 +567,12 @@ TEST_P(huge_headers, load_what_rows_exist_and_report_truncated) {
     file.resize(24 * 1024, 0x77);
 
     image dest = make_buffer(8, 8);
-    EXPECT_EQ(load(file, dest), load_result::truncated);
+    reset_largest_allocation();
+    const load_result result = load(file, dest);
+    const std::size_t largest = largest_allocation();
+    EXPECT_EQ(result, load_result::truncated);
+    // A single row of any picture claimed here is 9 MB or more.
+    EXPECT_LT(largest, std::size_t{1} << 20);
     std::vector<std::uint32_t> expected;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) expected.push_back(y < c.rows_kept ? pattern_pixel(small, x, y) : untouched);
