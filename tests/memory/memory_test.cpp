@@ -155,7 +155,7 @@ TEST_P(load_memory, stays_within_one_buffer_row_whatever_the_header_claims) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     {
         const allocation_count count;
-        load_bitmap(path.c_str(), scene.background);
+        load_bitmap(path.string().c_str(), scene.background);
         EXPECT_LE(count.peak(), one_row + 64 * 1024);
     }
     std::filesystem::remove(path);
