@@ -60,6 +60,10 @@ seen_frame real_window_case::look() {
     return frame;
 }
 
+void real_window_case::wait_for_scene(const scene_buffers& buffers) {
+    wait_for("the scene", [&](const seen_frame& f) { return scene_difference(f, buffers); });
+}
+
 seen_frame real_window_case::wait_for(const std::string& what, const frame_test& unmet,
                                       std::chrono::milliseconds timeout) {
     std::optional<seen_frame> frame;

@@ -40,6 +40,8 @@ protected:
     void start(const program_setup& setup = standard_pictures(), bool focused = true);
 
     seen_frame look();
+    // The window shows black until the program's first frame: this waits that out.
+    void wait_for_scene(const scene_buffers& buffers = standard_buffers());
     seen_frame wait_for(const std::string& what, const frame_test& unmet, std::chrono::milliseconds timeout = 20s);
     // Watches until the scene has visibly changed this many times, each change a new frame, every
     // frame passing the test: a clock that counts frames, not seconds.

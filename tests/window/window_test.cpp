@@ -46,7 +46,7 @@ class closing : public real_window_case {};
 
 TEST_F(closing, the_close_request_leaves_the_program_running_and_the_window_shown) {
     start();
-    wait_for("the scene", [](const seen_frame& f) { return scene_difference(f, standard_buffers()); });
+    wait_for_scene();
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(program->ask_to_close(display())) << "the window does not take close requests";
     watch_frames(8, [&](const seen_frame& f) {
@@ -67,7 +67,7 @@ class escape : public real_window_case, public testing::WithParamInterface<waiti
 
 TEST_P(escape, ends_the_program_with_status_0) {
     start();
-    wait_for("the scene", [](const seen_frame& f) { return scene_difference(f, standard_buffers()); });
+    wait_for_scene();
     // Tapped at once, faster than the program takes them: they wait in its queue ahead of Escape.
     for (const KeySym key : GetParam().before_escape) keys.tap(key);
     end_with_escape();
