@@ -43,9 +43,10 @@ picture ship_pattern() {
             p.at(x, y) = hole ? magenta : std::uint32_t(x) << 16 | std::uint32_t(y) << 8 | ship_mark;
         }
     constexpr std::uint32_t near_magenta[] = {0xFE00FF, 0xFF01FF, 0xFF00FE};
+    // High up, where they show whatever the bobbing does at the start.
     for (int i = 0; i < 3; ++i)
-        for (int y = 200; y < 210; ++y)
-            for (int x = 20 + 10 * i; x < 30 + 10 * i; ++x) p.at(x, y) = near_magenta[i];
+        for (int y = 20; y < 30; ++y)
+            for (int x = 150 + 10 * i; x < 160 + 10 * i; ++x) p.at(x, y) = near_magenta[i];
     return p;
 }
 
@@ -87,7 +88,11 @@ corner_range bobbing_around(double x, double y) {
     return {static_cast<int>(x) - 5, static_cast<int>(y) - 10, static_cast<int>(x) + 5, static_cast<int>(y) + 10};
 }
 
-std::string describe(point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+std::string describe(point p) {
+    std::string text(1, '(');  // built up, as "(" + a temporary trips a false -Wrestrict in GCC 12
+    text += std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    return text;
+}
 
 std::string describe(corner_range r) {
     return "x " + std::to_string(r.left) + ".." + std::to_string(r.right) + ", y " + std::to_string(r.top) + ".." +

@@ -32,14 +32,15 @@ TEST_P(video_line, hands_the_address_over_once_when_the_ship_first_passes_it_and
     start(setup);
     wait_for_scene();
 
-    // Held right the ship is handed over at 282, the first step past 280, so drawn at 277 or more.
-    // The opener is read before each look: what it was handed had happened by then.
+    // Held right the ship is handed over at 282, the first step past 280, and drawn at 277 or more.
+    // The opener is read before each look, so what it was handed had happened by then; the window
+    // may still show a frame or two from before, which is why five steps are allowed for.
     keys.hold(XK_Right);
     const bool handed_over = poll_until(
         [&] {
             const bool called = !program->opener_calls().empty();
             const seen_frame f = look();
-            if (called && (!f.ship || f.ship->x < 277)) fail("the address was handed over before the line", &f);
+            if (called && (!f.ship || f.ship->x < 277 - 5 * 3)) fail("the address was handed over before the line", &f);
             return called;
         },
         20s);
