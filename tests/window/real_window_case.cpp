@@ -12,15 +12,19 @@ namespace {
 
 std::string where(const std::optional<point>& p) { return p ? describe(*p) : "nowhere"; }
 
-// The last frame of a failed wait, kept beside the test for a person to look at.
-void keep_frame(const seen_frame& frame) {
+// Where the last frame of a failed wait is kept, beside the test, for a person to look at.
+std::string kept_frame_file() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    if (test == nullptr) return;
+    if (test == nullptr) return "last-frame.bmp";
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name)
         if (c == '/') c = '-';
+    return name + ".last-frame.bmp";
+}
+
+void keep_frame(const seen_frame& frame) {
     const std::vector<std::uint8_t> bytes = bmp_file(frame.image);
-    if (FILE* out = std::fopen((name + ".last-frame.bmp").c_str(), "wb")) {
+    if (FILE* out = std::fopen(kept_frame_file().c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
     }
@@ -36,7 +40,10 @@ program_setup standard_pictures() {
     return setup;
 }
 
-real_window_case::real_window_case() { adopt_orphans(); }
+real_window_case::real_window_case() {
+    adopt_orphans();
+    std::remove(kept_frame_file().c_str());  // one from an earlier failed run would mislead
+}
 
 void real_window_case::start(const program_setup& setup, bool focused) {
     program = std::make_unique<program_run>(setup, server.display_name(), folder.path() + "/program");

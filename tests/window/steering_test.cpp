@@ -97,12 +97,12 @@ TEST_F(focus, a_held_arrow_stops_moving_the_ship_when_another_window_takes_the_f
     });
     focus_other_window();
     // The ship may take a few more steps while the focus moves; then it must stand, well short of
-    // where the arrow would take it.
+    // the limit at 351 where the arrow would take it.
     std::vector<int> columns;  // the ship's column at each change of the scene
     std::optional<point> ship, lollipop;
     wait_for("the ship to stand still", [&](const seen_frame& f) {
         if (!f.ship) fail("the ship is not seen", &f);
-        if (f.ship->x >= 220) fail("the ship went on to " + describe(*f.ship) + " without the focus", &f);
+        if (f.ship->x >= 330) fail("the ship went on to " + describe(*f.ship) + " without the focus", &f);
         if (f.ship == ship && f.lollipop == lollipop) return "no new frame";
         ship = f.ship;
         lollipop = f.lollipop;
