@@ -3,7 +3,7 @@
 
 #include "real_window_case.h"
 
-#include "bmp_writer.h"
+#include "picture_file.h"
 
 #include <X11/keysym.h>
 
@@ -42,8 +42,8 @@ bytes truncated(bytes file, std::size_t size) {
 }
 
 bytes with_size(bytes file, std::uint32_t width, std::uint32_t height) {
-    put_u32(file, bmp_offset::width, width);
-    put_u32(file, bmp_offset::height, height);
+    bitmap_fixture::patch_u32(file, bitmap_fixture::width_field, width);
+    bitmap_fixture::patch_u32(file, bitmap_fixture::height_field, height);
     return file;
 }
 
@@ -81,16 +81,16 @@ std::vector<pictures_case> pictures_cases() {
     cases.push_back(with_background("background_no_bmp", not_a_bitmap, magenta_background));
     // Stored bottom to top: the rows read before the end are the bottom ones.
     cases.push_back(with_background("background_truncated_mid_way",
-                                    truncated(background, bmp_offset::pixels + 158 * row + row / 2),
+                                    truncated(background, bmp_pixels_at + 158 * row + row / 2),
                                     background_rows(window_height - 158, window_height - 1)));
     cases.push_back(with_background("background_top_down_truncated_mid_way",
-                                    truncated(top_down, bmp_offset::pixels + 100 * row + 10), background_rows(0, 99)));
+                                    truncated(top_down, bmp_pixels_at + 100 * row + 10), background_rows(0, 99)));
     // Sizes no file could hold: the first row wanted lies far beyond the end.
     cases.push_back(with_background("background_absurd_size", with_size(background, 0x7FFFFFFF, 0x7FFFFFFF),
                                     magenta_background));
     // Top to bottom the first row is there, the second lies beyond the end.
     cases.push_back(with_background("background_absurd_size_top_down",
-                                    with_size(truncated(top_down, bmp_offset::pixels + row), 0x7FFFFFFF,
+                                    with_size(truncated(top_down, bmp_pixels_at + row), 0x7FFFFFFF,
                                               static_cast<std::uint32_t>(-0x7FFFFFFF)),
                                     background_rows(0, 0)));
     return cases;

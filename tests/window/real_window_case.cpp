@@ -1,6 +1,6 @@
 #include "real_window_case.h"
 
-#include "bmp_writer.h"
+#include "picture_file.h"
 #include "deadline.h"
 #include "screen_grab.h"
 
