@@ -26,6 +26,9 @@ std::vector<std::string> program_command() {
     std::istringstream words(text != nullptr && *text != '\0' ? text : SEASIDE_PROGRAM);
     std::vector<std::string> command;
     for (std::string word; words >> word;) command.push_back(word);
+    // The program runs in a folder of its own: a relative path to its file must not depend on that.
+    if (!command.empty() && command.back().find('/') != std::string::npos)
+        command.back() = fs::absolute(command.back()).string();
     return command;
 }
 
