@@ -277,7 +277,10 @@ load_result load(Bytes& bytes, image& dest) {
     const int columns = static_cast<int>(std::min<std::int64_t>(layout.width, dest.width));
     const int rows = static_cast<int>(std::min<std::int64_t>(layout.height, dest.height));
     const std::size_t row_bytes = (static_cast<std::size_t>(columns) * layout.bits + 7) / 8;
-    std::vector<std::uint8_t> row(row_bytes + 1);  // the slack convert_rgb reads
+    // A row's padding is read along with it, so that rows follow one another in the file without
+    // a step between them; a last row without padding still reads in full.
+    const std::size_t padding = layout.stride - row_bytes <= 3 ? static_cast<std::size_t>(layout.stride - row_bytes) : 0;
+    std::vector<std::uint8_t> row(row_bytes + 4);  // with slack for convert_rgb
     const channel channels[4] = {channel(layout.masks[0]), channel(layout.masks[1]), channel(layout.masks[2]),
                                  channel(layout.masks[3])};
 
@@ -286,7 +289,7 @@ load_result load(Bytes& bytes, image& dest) {
     const std::int64_t first_file_row = layout.top_down ? 0 : layout.height - rows;
     for (std::int64_t file_row = first_file_row; file_row < first_file_row + rows; ++file_row) {
         std::uint64_t offset = 0;
-        if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.data(), row_bytes) < row_bytes)
+        if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.data(), row_bytes + padding) < row_bytes)
             return load_result::truncated;
         const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
         std::uint32_t* out = dest.row(static_cast<int>(buffer_row));
