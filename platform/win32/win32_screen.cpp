@@ -63,10 +63,12 @@ std::string executable_path() {
 
 std::string system_error_text(const char* what) {
     const DWORD code = GetLastError();
+    std::string text = std::string(what) + " failed";
+    if (code == 0) return text;
+    text += " (error " + std::to_string(code) + ")";
     wchar_t* message = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-    std::string text = std::string(what) + " failed (error " + std::to_string(code) + ")";
     if (message != nullptr) {
         std::string reason = narrow(message);
         LocalFree(message);
