@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -98,30 +99,46 @@ void close_window(window_state& state) {
     SDL_Quit();
 }
 
-void handle_window_events(const window_state& state, bool& exposed) {
+// What the window's own events ask of the next copy.
+struct window_news {
+    bool exposed = false;   // the display lost what it showed: send all of it again
+    bool resized = false;   // the surface was dropped by SDL: fetch a new one and fill it
+};
+
+window_news handle_window_events(const window_state& state) {
+    window_news news;
     std::array<SDL_Event, 64> events;
     int count = 0;
     while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
                                    SDL_LASTEVENT)) > 0) {
         for (int i = 0; i < count; ++i) {
             if (events[i].type != SDL_WINDOWEVENT) continue;
+            switch (events[i].window.event) {
             // The close button asks; only the program decides, through its key queue.
-            if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) queue_close_request();
-            if (events[i].window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
+            case SDL_WINDOWEVENT_CLOSE: queue_close_request(); break;
+            case SDL_WINDOWEVENT_EXPOSED: news.exposed = true; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: news.resized = true; break;
+            default: break;
+            }
         }
         queue_key_events(events.data(), count);
     }
     // Keys count only while the window has the focus; without it every key reads as up.
     clear_key_table();
     if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) sample_keyboard();
+    return news;
 }
 
 // Copies frame lines first..last into the window's surface; the caller holds the facility lock.
-void copy_lines(window_state& state, int first, int last) {
+void copy_lines(const window_state& state, int first, int last) {
     const image& frame = *screen();
     SDL_Surface* surface = state.surface;
+    // A window manager may have forced another size on the window: copy what fits.
+    const int columns = std::min(frame.width, surface->w);
+    last = std::min(last, surface->h - 1);
+    if (first > last) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    SDL_ConvertPixels(frame.width, last - first + 1, SDL_PIXELFORMAT_RGB888, frame.row(first),
+    SDL_ConvertPixels(columns, last - first + 1, SDL_PIXELFORMAT_RGB888, frame.row(first),
                       frame.width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
                       static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(first) * surface->pitch,
                       surface->pitch);
@@ -131,22 +148,30 @@ void copy_lines(window_state& state, int first, int last) {
 void refresh_until_stopped(window_state& state) {
     while (!stopping.load()) {
         SDL_PumpEvents();
-        bool exposed = false;
         int first = 0;
         int last = -1;
         bool changed = false;
+        window_news news;
         {
             std::lock_guard guard(facility_lock());
-            handle_window_events(state, exposed);
+            news = handle_window_events(state);
             changed = take_changed_lines(first, last);
-            if (changed) copy_lines(state, first, last);
+            if (news.resized) {
+                state.surface = SDL_GetWindowSurface(state.window);
+                first = 0;
+                last = screen()->height - 1;
+                changed = true;
+            }
+            if (changed && state.surface != nullptr) copy_lines(state, first, last);
         }
         // The slow part, sending the picture to the display, happens outside the lock.
-        if (exposed) {
-            SDL_UpdateWindowSurface(state.window);
-        } else if (changed) {
-            const SDL_Rect lines{0, first, state.surface->w, last - first + 1};
-            SDL_UpdateWindowSurfaceRects(state.window, &lines, 1);
+        if (state.surface != nullptr) {
+            if (news.exposed || news.resized) {
+                SDL_UpdateWindowSurface(state.window);
+            } else if (changed) {
+                const SDL_Rect lines{0, first, state.surface->w, last - first + 1};
+                SDL_UpdateWindowSurfaceRects(state.window, &lines, 1);
+            }
         }
         std::this_thread::sleep_for(refresh_pause);
     }

@@ -1,0 +1,23 @@
+# Draws the pictures afresh into OUT and fails unless they are byte for byte the files in ASSETS:
+# the committed pictures must be what their source draws.
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "make_pictures failed: ${status}")
+endif()
+
+file(GLOB drawn RELATIVE "${OUT}" "${OUT}/*.bmp")
+file(GLOB committed RELATIVE "${ASSETS}" "${ASSETS}/*.bmp")
+list(SORT drawn)
+list(SORT committed)
+if(NOT drawn STREQUAL committed)
+  message(FATAL_ERROR "drawn: ${drawn}; committed: ${committed}")
+endif()
+foreach(name IN LISTS drawn)
+  file(SHA256 "${OUT}/${name}" drawn_hash)
+  file(SHA256 "${ASSETS}/${name}" committed_hash)
+  if(NOT drawn_hash STREQUAL committed_hash)
+    message(FATAL_ERROR "${name} differs from what its source draws; run make_pictures into assets/")
+  endif()
+endforeach()

@@ -1,0 +1,26 @@
+#pragma once
+
+// The scene's three pictures, drawn from nothing but shapes.
+
+#include "bmp_writer.h"
+
+#include <array>
+#include <cstdint>
+
+// What the scene leaves out when it draws the ship and the lollipop.
+inline constexpr std::uint32_t see_through = 0xFF00FF;
+
+picture paint_background();  // 550 x 316, every pixel painted
+picture paint_goodship();    // 200 x 244, see-through around the ship
+picture paint_lollipop();    // 97 x 171, see-through around the lollipop
+
+struct scene_picture {
+    const char* file_name;
+    picture (*paint)();
+};
+
+inline constexpr std::array<scene_picture, 3> scene_pictures{{
+    {"background.bmp", paint_background},
+    {"goodship.bmp", paint_goodship},
+    {"lollipop.bmp", paint_lollipop},
+}};

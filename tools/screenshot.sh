@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Photographs the scene: runs the built program in a private X server from the folder that holds
+# its pictures, saves its window as a PNG and ends both. Builds nothing.
+#
+#   tools/screenshot.sh PROGRAM PICTURE_FOLDER OUTPUT.png
+#
+# Needs Xvfb, xdotool and ImageMagick's import.
+set -euo pipefail
+if [ $# -ne 3 ]; then
+  echo "usage: $0 PROGRAM PICTURE_FOLDER OUTPUT.png" >&2
+  exit 2
+fi
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
+done
+program=$(realpath "$1")
+pictures=$(realpath "$2")
+output=$(realpath -m "$3")
+[ -x "$program" ] || { echo "$0: $1 is not a program" >&2; exit 1; }
+ls "$pictures"/*.bmp >/dev/null 2>&1 || { echo "$0: no pictures in $2" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "$0: $*" >&2; exit 1; }
+
+# Polls a command for up to the given seconds.
+within() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+# The server picks a free display number itself, so that this never meets a display in use.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+within 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+(cd "$pictures" && exec "$program") 2>"$work/stderr" &
+program_pid=$!
+
+find_window() { window=$(xdotool search --onlyvisible --name '^seaside$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+within 10 find_window || fail "no window appeared: $(cat "$work/stderr")"
+sleep 1  # some frames, so that what is shown is the scene and not an empty window
+import -window "$window" -strip "$output"
+
+xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
+has_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+within 5 has_ended || echo "$0: the program did not end on Escape; stopping it" >&2
+echo "$output"
