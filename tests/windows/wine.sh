@@ -20,7 +20,9 @@ up)
   prefix=$(mktemp -d "${TMPDIR:-/tmp}/seaside-wine.XXXXXX")
   echo "$prefix" >"$state"
   export WINEPREFIX=$prefix
-  # Wine's own services outlive the command that starts them: they must not hold its output open.
+  # One server for the whole run, so that each program starts at once. It and Wine's own services
+  # outlive the command that starts them: they must not hold its output open.
+  wineserver -p </dev/null >/dev/null 2>&1
   # No display yet, and no offer to install Mono or Gecko, which nothing here uses.
   if ! env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >"$prefix/boot.log" 2>&1; then
     cat "$prefix/boot.log" >&2
@@ -28,8 +30,6 @@ up)
   fi
   # With no window manager, X input focus given to a window is all there is to activate it.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f </dev/null >/dev/null 2>&1
-  # One server for the whole run, so that each program starts at once.
-  wineserver -p </dev/null >/dev/null 2>&1
   ;;
 run)
   WINEPREFIX=$(prefix_of_run)
