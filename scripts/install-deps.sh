@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
+  libx11-dev libxtst-dev
 )
 
 missing=()

@@ -1,0 +1,251 @@
+#include "program_run.h"
+
+#include "deadline.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef SEASIDE_PROGRAM
+#error "SEASIDE_PROGRAM must name the built program"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> program_command() {
+    const char* text = std::getenv("SEASIDE_COMMAND");
+    std::istringstream words(text != nullptr && *text != '\0' ? text : SEASIDE_PROGRAM);
+    std::vector<std::string> command;
+    for (std::string word; words >> word;) command.push_back(word);
+    // The program runs in a folder of its own: a relative path to its file must not depend on that.
+    if (!command.empty() && command.back().find('/') != std::string::npos)
+        command.back() = fs::absolute(command.back()).string();
+    return command;
+}
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string quoted(const fs::path& path) {
+    std::string text(1, '\'');
+    text += path.string();
+    text += '\'';
+    return text;
+}
+
+// Records its arguments, one line per call, each behind a unit separator, and opens nothing.
+std::string opener_script(const fs::path& folder, opener_kind kind) {
+    const fs::path log = folder / "opener.log";
+    std::string script =
+        "#!/bin/sh\n"
+        "{ printf call; for argument in \"$@\"; do printf '\\037%s' \"$argument\"; done; echo; } >> " +
+        quoted(log) + "\n";
+    if (kind == opener_kind::waits_for_release)
+        script += "tries=0\n"
+                  "while [ ! -e " + quoted(folder / "release") + " ] && [ $tries -lt 1200 ]; do\n"
+                  "  sleep 0.05; tries=$((tries + 1))\n"
+                  "done\n";
+    script += "echo returned >> " + quoted(log) + "\n";
+    return script;
+}
+
+std::string window_name(Display* display, Window window) {
+    const Atom utf8_name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, utf8_name, 0, 1024, False, utf8_string, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        std::string name(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        if (type == utf8_string) return name;
+    }
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr) return {};
+    std::string text(name);
+    XFree(name);
+    return text;
+}
+
+}  // namespace
+
+program_run::program_run(const program_setup& setup, const std::string& display_name, const std::string& folder)
+    : folder_(folder), command_(program_command()) {
+    if (command_.empty()) throw std::runtime_error("SEASIDE_COMMAND names no program");
+    const fs::path root(folder_);
+    fs::create_directories(root / "run");
+    fs::create_directories(root / "bin");
+    for (const auto& [name, bytes] : setup.files)
+        write_file(root / "run" / name, std::string(bytes.begin(), bytes.end()));
+    const fs::path opener = root / "bin" / "xdg-open";
+    write_file(opener, opener_script(root, setup.opener));
+    fs::permissions(opener, fs::perms::owner_all);
+
+    if (!setup.renamed_to.empty()) {
+        const fs::path original(command_.back());
+        const fs::path copy = root / "program" / (setup.renamed_to + original.extension().string());
+        fs::create_directories(copy.parent_path());
+        std::error_code failed;
+        fs::copy_file(original, copy, failed);
+        if (failed) throw std::runtime_error("cannot copy " + original.string() + ": " + failed.message());
+        command_.back() = copy.string();
+    }
+
+    spawn_request request;
+    request.arguments = command_;
+    request.directory = (root / "run").string();
+    const char* path = std::getenv("PATH");
+    request.environment = {
+        {"PATH", (root / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
+        {"WAYLAND_DISPLAY", std::nullopt},
+        {"DISPLAY", display_name.empty() ? std::nullopt : std::optional<std::string>(display_name)},
+    };
+    request.output_file = (root / "output").string();
+    request.own_group = true;
+    pid_ = spawn(request);
+}
+
+program_run::~program_run() {
+    if (pid_ > 0) {
+        if (!status_) {
+            end_process(pid_, true);
+        } else {
+            kill(-pid_, SIGKILL);  // openers it left behind
+            reap_group(pid_, 3s);
+        }
+    }
+}
+
+std::string program_run::file_name() const { return fs::path(command_.back()).filename().string(); }
+
+void program_run::wait_for_window(Display* display, const std::vector<Window>& ours) {
+    const auto find = [&] {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return false;
+        for (unsigned i = 0; i < count && window_ == 0; ++i) {
+            if (std::find(ours.begin(), ours.end(), children[i]) != ours.end()) continue;
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                window_ = children[i];
+        }
+        if (children != nullptr) XFree(children);
+        return window_ != 0 || !running();
+    };
+    poll_until(find, 20s, 20ms);
+    if (window_ != 0) return;
+    if (!running())
+        throw std::runtime_error("the program ended with " + describe_wait_status(*status_) +
+                                 " before showing a window; it wrote: " + output());
+    throw std::runtime_error("the program showed no window within 20 s; it wrote: " + output());
+}
+
+window_size program_run::area_size(Display* display) const {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, window_, &root, &x, &y, &width, &height, &border, &depth);
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool program_run::shown(Display* display) const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window_, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+std::string program_run::title(Display* display) const { return window_name(display, window_); }
+
+std::optional<window_size> program_run::fixed_size(Display* display) const {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(display, window_, &hints, &supplied) == 0) return std::nullopt;
+    if ((hints.flags & PMinSize) == 0 || (hints.flags & PMaxSize) == 0) return std::nullopt;
+    if (hints.min_width != hints.max_width || hints.min_height != hints.max_height) return std::nullopt;
+    return window_size{hints.min_width, hints.min_height};
+}
+
+void program_run::take_focus(Display* display) const {
+    XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
+bool program_run::ask_to_close(Display* display) const {
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    Atom* offered = nullptr;
+    int count = 0;
+    bool takes_part = false;
+    if (XGetWMProtocols(display, window_, &offered, &count) != 0) {
+        takes_part = std::find(offered, offered + count, delete_window) != offered + count;
+        XFree(offered);
+    }
+    if (!takes_part) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(delete_window);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window_, False, NoEventMask, &event);
+    XSync(display, False);
+    return true;
+}
+
+bool program_run::running() {
+    if (!status_) status_ = ::wait_for_exit(pid_, 0ms);
+    return !status_;
+}
+
+std::optional<int> program_run::wait_for_exit(std::chrono::milliseconds timeout) {
+    if (!status_) status_ = ::wait_for_exit(pid_, timeout);
+    return status_;
+}
+
+bool program_run::wait_for_leftovers(std::chrono::milliseconds timeout) { return reap_group(pid_, timeout); }
+
+std::string program_run::output() const { return file_text(fs::path(folder_) / "output"); }
+
+std::vector<std::vector<std::string>> program_run::opener_calls() const {
+    std::vector<std::vector<std::string>> calls;
+    std::istringstream lines(file_text(fs::path(folder_) / "opener.log"));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("call")) continue;
+        std::vector<std::string> arguments;
+        std::istringstream fields(line.substr(4));
+        std::string argument;
+        std::getline(fields, argument, '\x1f');  // nothing before the first separator
+        while (std::getline(fields, argument, '\x1f')) arguments.push_back(argument);
+        calls.push_back(arguments);
+    }
+    return calls;
+}
+
+bool program_run::opener_returned() const {
+    return file_text(fs::path(folder_) / "opener.log").find("returned") != std::string::npos;
+}
+
+void program_run::release_opener() const { write_file(fs::path(folder_) / "release", ""); }

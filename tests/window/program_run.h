@@ -1,0 +1,86 @@
+#pragma once
+
+// The real program, started the way a person starts it: in a folder of its own that holds the
+// pictures a case gives it, with a stand-in opener first on PATH that records every address it is
+// handed and opens nothing. Everything that depends on how the program is run (natively or under
+// Wine) lives here, so that the cases only speak of what a person sees and does.
+//
+// The command line is SEASIDE_COMMAND when set (words split at blanks, the program's file last,
+// e.g. "wine /somewhere/seaside.exe"), else the native build.
+
+#include "child_process.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class opener_kind {
+    returns_at_once,
+    waits_for_release,  // keeps running, as a slow browser start does, until release_opener()
+};
+
+struct program_setup {
+    std::map<std::string, std::vector<std::uint8_t>> files;  // put into the program's folder
+    opener_kind opener = opener_kind::returns_at_once;
+    std::string renamed_to;  // run a copy of the program's file under this name (its extension added)
+};
+
+struct window_size {
+    int width = 0;
+    int height = 0;
+};
+
+class program_run {
+public:
+    // Starts the program on the display, or with no display at all when display_name is empty;
+    // throws with the reason when it cannot be started.
+    program_run(const program_setup& setup, const std::string& display_name, const std::string& folder);
+    ~program_run();  // ends whatever of it still runs; the folder is the caller's to remove
+    program_run(const program_run&) = delete;
+    program_run& operator=(const program_run&) = delete;
+
+    // The program's file name as a person would see it, for the title: the command's last word.
+    std::string file_name() const;
+
+    // Waits for the program's window to be shown; throws, with what the program wrote, when it
+    // ends or the time is up first.
+    void wait_for_window(Display* display, const std::vector<Window>& ours);
+    Window window() const { return window_; }
+    // The window's drawable area within its X window, and its size.
+    int area_x() const { return 0; }
+    int area_y() const { return 0; }
+    window_size area_size(Display* display) const;
+    bool shown(Display* display) const;
+    std::string title(Display* display) const;
+    // The size a window manager must keep it at: its minimum and maximum, when both are the same.
+    std::optional<window_size> fixed_size(Display* display) const;
+
+    // There is no window manager: the keyboard's focus is set by hand, as one would.
+    void take_focus(Display* display) const;
+    // What a window manager sends when the close button is pressed; false when the window does not
+    // take part in that exchange.
+    bool ask_to_close(Display* display) const;
+
+    bool running();
+    // The wait status once the program has ended, or none at the timeout.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
+    // After the end: waits for what it left behind (openers still running) to end too.
+    bool wait_for_leftovers(std::chrono::milliseconds timeout);
+
+    std::string output() const;  // its standard output and standard error
+    // One entry per time the opener was started: the arguments it was handed.
+    std::vector<std::vector<std::string>> opener_calls() const;
+    bool opener_returned() const;
+    void release_opener() const;
+
+private:
+    std::string folder_;
+    std::vector<std::string> command_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    Window window_ = 0;
+};

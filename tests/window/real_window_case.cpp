@@ -1,0 +1,159 @@
+#include "real_window_case.h"
+
+#include "picture_file.h"
+#include "deadline.h"
+#include "screen_grab.h"
+
+#include <X11/keysym.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::string where(const std::optional<point>& p) { return p ? describe(*p) : "nowhere"; }
+
+// Where the last frame of a failed wait is kept, beside the test, for a person to look at.
+std::string kept_frame_file() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr) return "last-frame.bmp";
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/') c = '-';
+    return name + ".last-frame.bmp";
+}
+
+void keep_frame(const seen_frame& frame) {
+    const std::vector<std::uint8_t> bytes = bmp_file(frame.image);
+    if (FILE* out = std::fopen(kept_frame_file().c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
+}  // namespace
+
+program_setup standard_pictures() {
+    program_setup setup;
+    setup.files["background.bmp"] = bmp_file(background_pattern());
+    setup.files["goodship.bmp"] = bmp_file(ship_pattern(), 24, row_order::top_down);
+    setup.files["lollipop.bmp"] = bmp_file(lollipop_pattern(), 32);
+    return setup;
+}
+
+real_window_case::real_window_case() {
+    adopt_orphans();
+    std::remove(kept_frame_file().c_str());  // one from an earlier failed run would mislead
+}
+
+void real_window_case::start(const program_setup& setup, bool focused) {
+    program = std::make_unique<program_run>(setup, server.display_name(), folder.path() + "/program");
+    program->wait_for_window(display(), ours_);
+    if (focused) program->take_focus(display());
+}
+
+seen_frame real_window_case::look() {
+    const window_size size = program->area_size(display());
+    std::optional<picture> image =
+        grab(display(), program->window(), program->area_x(), program->area_y(), size.width, size.height);
+    server.take_error();
+    if (!image) {
+        std::string why = "the window can no longer be read";
+        if (!program->running()) why += "; the program ended, having written: " + program->output();
+        fail(why);
+    }
+    seen_frame frame{std::move(*image), std::nullopt, std::nullopt};
+    frame.ship = find_ship(frame.image);
+    frame.lollipop = find_lollipop(frame.image);
+    return frame;
+}
+
+void real_window_case::wait_for_scene(const scene_buffers& buffers) {
+    wait_for("the scene", [&](const seen_frame& f) { return scene_difference(f, buffers); });
+}
+
+seen_frame real_window_case::wait_for(const std::string& what, const frame_test& unmet,
+                                      std::chrono::milliseconds timeout) {
+    std::optional<seen_frame> frame;
+    std::string why;
+    const bool seen = poll_until(
+        [&] {
+            frame = look();
+            why = unmet(*frame);
+            return why.empty();
+        },
+        timeout, 5ms);
+    if (!seen) fail("waited in vain for " + what + ": " + why, &*frame);
+    return std::move(*frame);
+}
+
+void real_window_case::watch_frames(int changes, const frame_test& test) {
+    seen_frame last = look();
+    if (const std::string why = test(last); !why.empty()) fail(why, &last);
+    int seen = 0;
+    const bool done = poll_until(
+        [&] {
+            seen_frame frame = look();
+            if (const std::string why = test(frame); !why.empty()) fail(why, &frame);
+            if (frame.ship != last.ship || frame.lollipop != last.lollipop) ++seen;
+            last = std::move(frame);
+            return seen >= changes;
+        },
+        30s, 5ms);
+    if (!done) fail("the scene stopped changing after " + std::to_string(seen) + " frames", &last);
+}
+
+Window real_window_case::other_window() {
+    Display* d = display();
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 40, 40, 0, 0, 0);
+    ours_.push_back(window);
+    XMapWindow(d, window);
+    XSync(d, False);
+    const bool shown = poll_until(
+        [&] {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes(d, window, &attributes) != 0 && attributes.map_state == IsViewable;
+        },
+        5s);
+    if (!shown) fail("the suite's own window was not shown");
+    return window;
+}
+
+void real_window_case::focus_other_window() {
+    const Window window = ours_.empty() ? other_window() : ours_.front();
+    XSetInputFocus(display(), window, RevertToPointerRoot, CurrentTime);
+    XSync(display(), False);
+}
+
+void real_window_case::end_with_escape() {
+    keys.tap(XK_Escape);
+    const std::optional<int> status = program->wait_for_exit(10s);
+    if (!status) fail("Escape did not end the program within 10 s");
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << "it ended with " << describe_wait_status(*status) << ", having written: " << program->output();
+}
+
+void real_window_case::fail(const std::string& why, const seen_frame* last) {
+    std::string text = why;
+    if (last != nullptr) {
+        keep_frame(*last);
+        text += " (last frame: ship at " + where(last->ship) + ", lollipop at " + where(last->lollipop) + ")";
+    }
+    throw std::runtime_error(text);
+}
+
+std::string scene_difference(const seen_frame& frame, const scene_buffers& buffers) {
+    const std::string difference_text = difference(frame.image, composed(buffers, frame.ship, frame.lollipop));
+    if (difference_text.empty()) return {};
+    return "the frame is not the scene with the ship at " + where(frame.ship) + " and the lollipop at " +
+           where(frame.lollipop) + ": " + difference_text;
+}
+
+std::string ship_within(const seen_frame& frame, const corner_range& range) {
+    if (frame.ship && range.holds(*frame.ship)) return {};
+    return "the ship is drawn at " + where(frame.ship) + ", not within " + describe(range);
+}
+
+std::string lollipop_within(const seen_frame& frame, const corner_range& range) {
+    if (frame.lollipop && range.holds(*frame.lollipop)) return {};
+    return "the lollipop is drawn at " + where(frame.lollipop) + ", not within " + describe(range);
+}

@@ -1,0 +1,100 @@
+#include "scene_pictures.h"
+
+namespace {
+
+constexpr std::uint32_t ship_mark = 0x80;
+constexpr std::uint32_t lollipop_mark = 0xC0;
+
+std::optional<point> find_marked(const picture& grab, std::uint32_t mark) {
+    for (int y = 0; y < grab.height; ++y)
+        for (int x = 0; x < grab.width; ++x) {
+            const std::uint32_t colour = grab.at(x, y);
+            if ((colour & 0xFF) == mark)
+                return point{x - static_cast<int>(colour >> 16), y - static_cast<int>(colour >> 8 & 0xFF)};
+        }
+    return std::nullopt;
+}
+
+void draw_transparent(picture& target, const picture& source, point at) {
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x) {
+            const int tx = at.x + x;
+            const int ty = at.y + y;
+            if (tx < 0 || ty < 0 || tx >= target.width || ty >= target.height) continue;
+            if (source.at(x, y) != magenta) target.at(tx, ty) = source.at(x, y);
+        }
+}
+
+}  // namespace
+
+picture background_pattern(int width, int height) {
+    picture p(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.at(x, y) = std::uint32_t(x & 0xFF) << 16 | std::uint32_t(y & 0xFF) << 8 | std::uint32_t(x >> 8 | (y >> 8) << 2);
+    return p;
+}
+
+picture ship_pattern() {
+    picture p(ship_width, ship_height, 0);
+    for (int y = 0; y < ship_height; ++y)
+        for (int x = 0; x < ship_width; ++x) {
+            const bool hole = (x >= 60 && x < 140 && y >= 80 && y < 160) || x + y < 20;
+            p.at(x, y) = hole ? magenta : std::uint32_t(x) << 16 | std::uint32_t(y) << 8 | ship_mark;
+        }
+    constexpr std::uint32_t near_magenta[] = {0xFE00FF, 0xFF01FF, 0xFF00FE};
+    // High up, where they show whatever the bobbing does at the start.
+    for (int i = 0; i < 3; ++i)
+        for (int y = 20; y < 30; ++y)
+            for (int x = 150 + 10 * i; x < 160 + 10 * i; ++x) p.at(x, y) = near_magenta[i];
+    return p;
+}
+
+picture lollipop_pattern() {
+    picture p(lollipop_width, lollipop_height, magenta);
+    for (int y = 0; y < lollipop_height; ++y)
+        for (int x = 0; x < lollipop_width; ++x) {
+            const int dx = x - 48;
+            const int dy = y - 48;
+            const bool disc = dx * dx + dy * dy <= 45 * 45;
+            const bool stick = x >= 44 && x < 53 && y >= 90;
+            if (disc || stick) p.at(x, y) = std::uint32_t(x) << 16 | std::uint32_t(y) << 8 | lollipop_mark;
+        }
+    return p;
+}
+
+picture loaded_into(int width, int height, const picture& file_picture) {
+    picture p = unloaded(width, height);
+    for (int y = 0; y < height && y < file_picture.height; ++y)
+        for (int x = 0; x < width && x < file_picture.width; ++x) p.at(x, y) = file_picture.at(x, y);
+    return p;
+}
+
+picture unloaded(int width, int height) { return picture(width, height, magenta); }
+
+scene_buffers standard_buffers() { return {background_pattern(), ship_pattern(), lollipop_pattern()}; }
+
+std::optional<point> find_ship(const picture& grab) { return find_marked(grab, ship_mark); }
+std::optional<point> find_lollipop(const picture& grab) { return find_marked(grab, lollipop_mark); }
+
+picture composed(const scene_buffers& buffers, std::optional<point> ship, std::optional<point> lollipop) {
+    picture frame = buffers.background;
+    if (ship) draw_transparent(frame, buffers.ship, *ship);
+    if (lollipop) draw_transparent(frame, buffers.lollipop, *lollipop);
+    return frame;
+}
+
+corner_range bobbing_around(double x, double y) {
+    return {static_cast<int>(x) - 5, static_cast<int>(y) - 10, static_cast<int>(x) + 5, static_cast<int>(y) + 10};
+}
+
+std::string describe(point p) {
+    std::string text(1, '(');  // built up, as "(" + a temporary trips a false -Wrestrict in GCC 12
+    text += std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    return text;
+}
+
+std::string describe(corner_range r) {
+    return "x " + std::to_string(r.left) + ".." + std::to_string(r.right) + ", y " + std::to_string(r.top) + ".." +
+           std::to_string(r.bottom);
+}

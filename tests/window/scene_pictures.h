@@ -1,0 +1,52 @@
+#pragma once
+
+// The suite's pictures and what the window must show with them. Each pixel says where it is: the
+// background's red and green are its x and y (low bytes) and its blue is below 8; the ship's red
+// and green are its own column and row with blue 0x80, the lollipop's the same with blue 0xC0.
+// So any visible pixel of the ship or the lollipop tells where that picture is drawn, even when
+// the window cuts it, and the whole frame can be predicted from those two corners.
+
+#include "picture.h"
+
+#include <optional>
+
+inline constexpr int window_width = 550;
+inline constexpr int window_height = 316;
+inline constexpr int ship_width = 200;
+inline constexpr int ship_height = 244;
+inline constexpr int lollipop_width = 97;
+inline constexpr int lollipop_height = 171;
+
+picture background_pattern(int width = window_width, int height = window_height);
+// With see-through holes, and colours one step from magenta that must be drawn.
+picture ship_pattern();
+// A disc on a stick, magenta around it.
+picture lollipop_pattern();
+
+// What the program's buffer holds after loading a picture of any size: its top-left part, the rest
+// magenta.
+picture loaded_into(int width, int height, const picture& file_picture);
+picture unloaded(int width, int height);
+
+struct scene_buffers {
+    picture background;
+    picture ship;
+    picture lollipop;
+};
+scene_buffers standard_buffers();
+
+// Where the ship and the lollipop are drawn in a grab, if any of their pixels shows.
+std::optional<point> find_ship(const picture& grab);
+std::optional<point> find_lollipop(const picture& grab);
+
+// The frame the program draws with the pictures at these corners.
+picture composed(const scene_buffers& buffers, std::optional<point> ship, std::optional<point> lollipop);
+
+// The corners the bobbing may take around a base position: ±5 columns, ±10 rows.
+struct corner_range {
+    int left, top, right, bottom;
+    bool holds(point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+};
+corner_range bobbing_around(double x, double y);
+std::string describe(point p);
+std::string describe(corner_range r);

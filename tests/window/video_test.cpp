@@ -1,0 +1,82 @@
+// The video page, handed to the stand-in opener the first time the ship passes the line.
+
+#include "real_window_case.h"
+
+#include <X11/keysym.h>
+
+#include <regex>
+
+namespace {
+
+struct opener_case {
+    const char* name;
+    opener_kind opener;
+    friend void PrintTo(const opener_case& c, std::ostream* out) { *out << c.name; }
+};
+
+class video_line : public real_window_case, public testing::WithParamInterface<opener_case> {
+protected:
+    void steer_until(KeySym key, const std::string& what, const std::function<bool(point)>& there) {
+        keys.hold(key);
+        wait_for(what, [&](const seen_frame& f) {
+            if (!f.ship) return std::string("the ship is not seen");
+            return there(*f.ship) ? std::string() : "the ship is at " + describe(*f.ship);
+        });
+        keys.let_go(key);
+    }
+};
+
+TEST_P(video_line, hands_the_address_over_once_when_the_ship_first_passes_it_and_the_frames_go_on) {
+    program_setup setup = standard_pictures();
+    setup.opener = GetParam().opener;
+    start(setup);
+    wait_for_scene();
+
+    // Held right the ship is handed over at 282, the first step past 280, and drawn at 277 or more.
+    // The opener is read before each look, so what it was handed had happened by then; the window
+    // may still show a frame or two from before, which is why five steps are allowed for.
+    keys.hold(XK_Right);
+    const bool handed_over = poll_until(
+        [&] {
+            const bool called = !program->opener_calls().empty();
+            const seen_frame f = look();
+            if (called && (!f.ship || f.ship->x < 277 - 5 * 3)) fail("the address was handed over before the line", &f);
+            return called;
+        },
+        20s);
+    ASSERT_TRUE(handed_over) << "the opener was never started";
+
+    // The loop does not wait for the opener: the ship goes on to its limit while it still runs.
+    wait_for("the ship at its right-hand limit", [](const seen_frame& f) {
+        return f.ship && f.ship->x >= 346 ? "" : "the ship has not reached its limit";
+    });
+    keys.let_go(XK_Right);
+    if (GetParam().opener == opener_kind::waits_for_release) {
+        EXPECT_FALSE(program->opener_returned()) << "the stand-in opener did not wait";
+        program->release_opener();
+    }
+    EXPECT_TRUE(poll_until([&] { return program->opener_returned(); }, 10s));
+
+    // Back and forth across the line: nothing more is handed over.
+    for (int crossing = 0; crossing < 2; ++crossing) {
+        steer_until(XK_Left, "the ship back left of the line", [](point p) { return p.x <= 265; });
+        steer_until(XK_Right, "the ship past the line again", [](point p) { return p.x >= 296; });
+    }
+    end_with_escape();
+    ASSERT_TRUE(program->wait_for_leftovers(10s)) << "what the program started did not end";
+
+    const std::vector<std::vector<std::string>> calls = program->opener_calls();
+    ASSERT_EQ(calls.size(), 1u) << "the opener was started " << calls.size() << " times";
+    ASSERT_EQ(calls[0].size(), 1u) << "the opener was not handed one address";
+    EXPECT_TRUE(std::regex_search(calls[0][0], std::regex(R"(^https?://[^/?#\s]+/watch\?([^#\s]*&)?v=[^&#\s]+)")))
+        << "not a video page's address: " << calls[0][0];
+}
+
+const opener_case openers[] = {
+    {"opener_returns_at_once", opener_kind::returns_at_once},
+    {"opener_takes_its_time", opener_kind::waits_for_release},
+};
+INSTANTIATE_TEST_SUITE_P(openers, video_line, testing::ValuesIn(openers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The window as a person meets it: its size and title, the close button, Escape, and no display.
+
+#include "deadline.h"
+#include "real_window_case.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+
+namespace {
+
+struct naming {
+    const char* name;
+    const char* renamed_to;  // none: the program as built; its own extension, if any, is added
+    friend void PrintTo(const naming& n, std::ostream* out) { *out << n.name; }
+};
+
+class window_shape : public real_window_case, public testing::WithParamInterface<naming> {};
+
+TEST_P(window_shape, is_550_by_316_of_fixed_size_and_titled_with_the_file_name_without_extension) {
+    program_setup setup = standard_pictures();
+    if (GetParam().renamed_to != nullptr) setup.renamed_to = GetParam().renamed_to;
+    start(setup);
+
+    const window_size size = program->area_size(display());
+    EXPECT_EQ(size.width, 550);
+    EXPECT_EQ(size.height, 316);
+    const std::optional<window_size> fixed = program->fixed_size(display());
+    ASSERT_TRUE(fixed.has_value()) << "the window does not ask to keep one size";
+    EXPECT_EQ(fixed->width, 550);
+    EXPECT_EQ(fixed->height, 316);
+
+    const std::string file = program->file_name();
+    EXPECT_EQ(program->title(display()), std::filesystem::path(file).stem().string()) << "for the program's file " << file;
+    end_with_escape();
+}
+
+const naming namings[] = {
+    {"as_built", nullptr},
+    {"renamed_with_dots", "harbour.tour.v2"},  // only the part from the last dot on goes
+};
+INSTANTIATE_TEST_SUITE_P(names, window_shape, testing::ValuesIn(namings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class closing : public real_window_case {};
+
+TEST_F(closing, the_close_request_leaves_the_program_running_and_the_window_shown) {
+    start();
+    wait_for_scene();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(program->ask_to_close(display())) << "the window does not take close requests";
+    watch_frames(8, [&](const seen_frame& f) {
+        if (!program->running()) return "the program ended: " + program->output();
+        if (!program->shown(display())) return std::string("the window is no longer shown");
+        return scene_difference(f, standard_buffers());
+    });
+    end_with_escape();
+}
+
+struct waiting_keys {
+    const char* name;
+    std::vector<KeySym> before_escape;
+    friend void PrintTo(const waiting_keys& k, std::ostream* out) { *out << k.name; }
+};
+
+class escape : public real_window_case, public testing::WithParamInterface<waiting_keys> {};
+
+TEST_P(escape, ends_the_program_with_status_0) {
+    start();
+    wait_for_scene();
+    // Tapped at once, faster than the program takes them: they wait in its queue ahead of Escape.
+    for (const KeySym key : GetParam().before_escape) keys.tap(key);
+    end_with_escape();
+}
+
+const waiting_keys escapes[] = {
+    {"alone", {}},
+    {"behind_waiting_keys", {XK_a, XK_Return, XK_space, XK_Tab, XK_F1, XK_Down, XK_7}},
+};
+INSTANTIATE_TEST_SUITE_P(keys, escape, testing::ValuesIn(escapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(no_display, ends_at_once_with_status_1_and_one_line_of_reason) {
+    adopt_orphans();
+    temp_folder folder;
+    program_run program(standard_pictures(), "", folder.path() + "/program");
+    const std::optional<int> status = program.wait_for_exit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after 10 s";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+    const std::string text = program.output();
+    ASSERT_FALSE(text.empty()) << "no reason given";
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "not one line: " << text;
+    EXPECT_GT(text.size(), 10u) << "hardly a reason: " << text;
+}
+
+}  // namespace

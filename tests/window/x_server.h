@@ -1,0 +1,30 @@
+#pragma once
+
+// An Xvfb of a case's own, started with -displayfd so that cases can run side by side, and the
+// suite's connection to it. Xlib errors are recorded, not fatal: a window may go away under us.
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <sys/types.h>
+
+class x_server {
+public:
+    // Starts the server and connects; throws with the reason (and the server's log) on failure.
+    explicit x_server(const std::string& folder);
+    ~x_server();
+    x_server(const x_server&) = delete;
+    x_server& operator=(const x_server&) = delete;
+
+    const std::string& display_name() const { return name_; }
+    Display* display() const { return display_; }
+
+    // The code of the last X error since the last call, 0 for none. Syncs first.
+    int take_error();
+
+private:
+    std::string log_;
+    pid_t pid_ = -1;
+    std::string name_;
+    Display* display_ = nullptr;
+};
