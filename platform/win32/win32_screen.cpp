@@ -271,11 +271,18 @@ void stop_window_thread() {
     close_frame();
 }
 
-// A program started from the desktop has no standard error to say why it ends: it says so in a
-// message box instead.
-void tell_user_without_console(const std::string& why) {
+// Started from the desktop, the program has a console of its own that closes with it, and nobody
+// reads the line on standard error that says why it ends: it says so in a message box as well.
+bool someone_reads_standard_error() {
     const HANDLE error_output = GetStdHandle(STD_ERROR_HANDLE);
-    if (error_output != nullptr && error_output != INVALID_HANDLE_VALUE) return;
+    if (error_output == nullptr || error_output == INVALID_HANDLE_VALUE) return false;
+    if (GetFileType(error_output) != FILE_TYPE_CHAR) return true;  // a file or a pipe
+    DWORD attached[2];
+    return GetConsoleProcessList(attached, 2) != 1;
+}
+
+void tell_user(const std::string& why) {
+    if (someone_reads_standard_error()) return;
     const std::wstring text = wide("The window could not be opened: " + why);
     MessageBoxW(nullptr, text.c_str(), wide(window_title_for(executable_path())).c_str(), MB_OK | MB_ICONERROR);
 }
@@ -304,7 +311,7 @@ bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool 
     if (!result.get()) {
         window_thread.join();
         close_frame();
-        tell_user_without_console(error_text);
+        tell_user(error_text);
         return false;
     }
     std::atexit(stop_window_thread);

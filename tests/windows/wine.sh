@@ -20,31 +20,39 @@ up)
   prefix=$(mktemp -d "${TMPDIR:-/tmp}/seaside-wine.XXXXXX")
   echo "$prefix" >"$state"
   export WINEPREFIX=$prefix
-  # One server for the whole run, so that each program starts at once. It and Wine's own services
-  # outlive the command that starts them: they must not hold its output open.
-  wineserver -p </dev/null >/dev/null 2>&1
-  # No display yet, and no offer to install Mono or Gecko, which nothing here uses.
+  # Wine's server and services outlive the command that starts them: they must not hold its output
+  # open. No offer to install Mono or Gecko, which nothing here uses.
   if ! env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >"$prefix/boot.log" 2>&1; then
     cat "$prefix/boot.log" >&2
     exit 1
   fi
   # With no window manager, X input focus given to a window is all there is to activate it.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f </dev/null >/dev/null 2>&1
+  env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f </dev/null >/dev/null 2>&1
+  # The desktop that booting made has no display: it goes with its server. One server for the rest
+  # of the run, so that each program starts at once; each desktop after this one is made on the
+  # display of the program that needs it.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  wineserver -p </dev/null >/dev/null 2>&1
   ;;
 run)
   WINEPREFIX=$(prefix_of_run)
   export WINEPREFIX
-  # The desktop process that a first window starts stays on after the program, and would keep a
-  # pipe given to it open: the program writes to files, copied out when it ends.
+  # The desktop process that a program's first window starts stays on after it, bound to that
+  # program's display, or to none, where no later window could open: it goes when the program
+  # does. Meanwhile it would hold open a pipe handed to it: the program writes to files, copied
+  # out when it ends.
+  end_desktop() { wine taskkill /f /im explorer.exe </dev/null >/dev/null 2>&1 || true; }
   output=$(mktemp -d "${TMPDIR:-/tmp}/seaside-wine-output.XXXXXX")
   trap 'rm -rf -- "$output"' EXIT
   program_pid=
-  trap '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null; exit 143' TERM INT
+  trap '[ -z "$program_pid" ] || { kill "$program_pid"; wait "$program_pid"; } 2>/dev/null; end_desktop; exit 143' TERM INT
   status=0
   wine "$@" <&0 >"$output/stdout" 2>"$output/stderr" &
   program_pid=$!
   wait "$program_pid" || status=$?
   program_pid=
+  end_desktop
   cat "$output/stdout"
   cat "$output/stderr" >&2
   exit "$status"

@@ -11,8 +11,14 @@ set_tests_properties(wine_prefix_up PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 add_test(NAME wine_prefix_down COMMAND bash ${wine_script} down ${wine_state})
 set_tests_properties(wine_prefix_down PROPERTIES FIXTURES_CLEANUP wine)
 
+# Every program run under Wine may start the prefix's desktop, bound to its own display or to none,
+# and ends it when it ends: they take turns.
+function(needs_wine name)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_desktop)
+endfunction()
+
 # One test per test program: discovering their cases would start Wine at build time.
 function(add_wine_test name program)
   add_test(NAME ${name} COMMAND ${under_wine} ${program} ${ARGN})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  needs_wine(${name})
 endfunction()
