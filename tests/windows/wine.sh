@@ -43,6 +43,15 @@ run)
   # does. Meanwhile it would hold open a pipe handed to it: the program writes to files, copied
   # out when it ends.
   end_desktop() { wine taskkill /f /im explorer.exe </dev/null >/dev/null 2>&1 || true; }
+  # The server keeps what it learnt of the first display it met, the screen's size among it: on
+  # another display, or none, a new server starts afresh.
+  display_file=$WINEPREFIX/seaside-last-display
+  if [ "${DISPLAY:-}" != "$(cat "$display_file" 2>/dev/null)" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wineserver -p </dev/null >/dev/null 2>&1
+    printf '%s\n' "${DISPLAY:-}" >"$display_file"
+  fi
   output=$(mktemp -d "${TMPDIR:-/tmp}/seaside-wine-output.XXXXXX")
   trap 'rm -rf -- "$output"' EXIT
   program_pid=
