@@ -38,11 +38,6 @@ up)
 run)
   WINEPREFIX=$(prefix_of_run)
   export WINEPREFIX
-  # The desktop process that a program's first window starts stays on after it, bound to that
-  # program's display, or to none, where no later window could open: it goes when the program
-  # does. Meanwhile it would hold open a pipe handed to it: the program writes to files, copied
-  # out when it ends.
-  end_desktop() { wine taskkill /f /im explorer.exe </dev/null >/dev/null 2>&1 || true; }
   # The server keeps what it learnt of the first display it met, the screen's size among it: on
   # another display, or none, a new server starts afresh.
   display_file=$WINEPREFIX/seaside-last-display
@@ -52,18 +47,28 @@ run)
     wineserver -p </dev/null >/dev/null 2>&1
     printf '%s\n' "${DISPLAY:-}" >"$display_file"
   fi
+  # The desktop process that a program's first window starts is bound to that program's display,
+  # or to none, where no later window could open: it ends with the program. Until then it holds
+  # whatever output it was handed, so the program writes to files, passed on when it ends.
   output=$(mktemp -d "${TMPDIR:-/tmp}/seaside-wine-output.XXXXXX")
-  trap 'rm -rf -- "$output"' EXIT
   program_pid=
-  trap '[ -z "$program_pid" ] || { kill "$program_pid"; wait "$program_pid"; } 2>/dev/null; end_desktop; exit 143' TERM INT
+  finish() {
+    if [ -n "$program_pid" ]; then
+      kill "$program_pid" 2>/dev/null || true
+      wait "$program_pid" 2>/dev/null || true
+    fi
+    wine taskkill /f /im explorer.exe </dev/null >/dev/null 2>&1 || true
+    cat "$output/stdout"
+    cat "$output/stderr" >&2
+    rm -rf -- "$output"
+  }
+  trap 'finish; exit 143' TERM INT
   status=0
   wine "$@" <&0 >"$output/stdout" 2>"$output/stderr" &
   program_pid=$!
   wait "$program_pid" || status=$?
   program_pid=
-  end_desktop
-  cat "$output/stdout"
-  cat "$output/stderr" >&2
+  finish
   exit "$status"
   ;;
 down)
