@@ -11,8 +11,9 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
