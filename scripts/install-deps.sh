@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian or Ubuntu packages the build and the tests need, only those missing.
+# With "windows": those of the Windows build instead, cross-compiled, and of its tests under Wine.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,13 @@ packages=(
   xvfb xauth xdotool x11-utils
   libx11-dev libxtst-dev
 )
+options=(--no-install-recommends)
+if [ "${1:-}" = windows ]; then
+  # The posix thread model's compilers are the ones with std::thread; GoogleTest comes as source,
+  # built with them. Wine as Debian recommends it, fonts and X extensions included.
+  packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64)
+  options=()
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,4 +29,4 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}"

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the Linux build's, and the Windows build's and the
+# real-window cases again under Wine. With --linux-only, the Linux build's alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+windows_build=
+if [ "${1:-}" != --linux-only ]; then
+  bash scripts/build-windows.sh --tests
+  windows_build=$PWD/build-win
+fi
+bash scripts/build.sh -DSEASIDE_WINDOWS_BUILD="$windows_build"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 bash scripts/test-sanitized.sh

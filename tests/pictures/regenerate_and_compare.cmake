@@ -1,8 +1,9 @@
 # Draws the pictures afresh into OUT and fails unless they are byte for byte the files in ASSETS:
-# the committed pictures must be what their source draws.
+# the committed pictures must be what their source draws. LAUNCHER, if given, runs TOOL (Wine for
+# a Windows build).
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
-execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE status)
+execute_process(COMMAND ${LAUNCHER} "${TOOL}" "${OUT}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "make_pictures failed: ${status}")
 endif()

@@ -1,0 +1,322 @@
+// The window over Win32. One thread of ours creates it and runs its messages: about every 10 ms
+// it takes the facility's lock, handles the window's messages, samples the keyboard, copies the
+// lines of the frame that changed to the window and lets the lock go.
+
+#include "key_queue.h"
+#include "platform.h"
+#include "screen.h"
+#include "win32_keyboard.h"
+#include "window_title.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr DWORD refresh_pause_ms = 10;
+constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr wchar_t class_name[] = L"seaside window";
+constexpr UINT_PTR modal_refresh_timer = 1;
+
+std::string error_text;
+std::thread window_thread;
+std::atomic<bool> stopping{false};
+
+// Touched by the window's thread alone.
+HWND window = nullptr;
+bool cycle_holds_lock = false;
+int modal_depth = 0;
+
+std::wstring wide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+    return result;
+}
+
+std::string narrow(const std::wstring& text) {
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length, nullptr,
+                        nullptr);
+    return result;
+}
+
+std::string executable_path() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string system_error_text(const char* what) {
+    const DWORD code = GetLastError();
+    std::string text = std::string(what) + " failed";
+    if (code == 0) return text;
+    text += " (error " + std::to_string(code) + ")";
+    wchar_t* message = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    if (message != nullptr) {
+        std::string reason = narrow(message);
+        LocalFree(message);
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+            reason.pop_back();
+        if (!reason.empty()) text += ": " + reason;
+    }
+    return text;
+}
+
+BITMAPINFO frame_format(int width, int lines) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -lines;  // rows top to bottom, as the frame holds them
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    return format;
+}
+
+// Copies frame lines first..last to the window; the caller holds the facility lock.
+void copy_lines(HDC dc, int first, int last) {
+    const image& frame = *screen();
+    const int lines = last - first + 1;
+    const BITMAPINFO format = frame_format(frame.width, lines);
+    SetDIBitsToDevice(dc, 0, first, static_cast<DWORD>(frame.width), static_cast<DWORD>(lines), 0, 0, 0,
+                      static_cast<UINT>(lines), frame.row(first), &format, DIB_RGB_COLORS);
+}
+
+void paint(HWND hwnd) {
+    std::lock_guard guard(facility_lock());
+    PAINTSTRUCT paint_info;
+    HDC dc = BeginPaint(hwnd, &paint_info);
+    const image& frame = *screen();
+    copy_lines(dc, 0, frame.height - 1);
+    // Maximised, the window is larger than the frame: the rest stays black.
+    ExcludeClipRect(dc, 0, 0, frame.width, frame.height);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(hwnd, &paint_info);
+}
+
+void sample_and_copy() {
+    sample_keyboard();
+    int first = 0;
+    int last = -1;
+    if (!take_changed_lines(first, last)) return;
+    HDC dc = GetDC(window);
+    copy_lines(dc, first, last);
+    ReleaseDC(window, dc);
+}
+
+// Moving the window or tracking its menu runs a message loop of the system's inside ours, for as
+// long as the user holds it. Meanwhile the lock is let go, so that the scene is not held up, and
+// a timer keeps the window fresh.
+void modal_loop_entered(HWND hwnd) {
+    if (modal_depth++ > 0 || !cycle_holds_lock) return;
+    facility_lock().unlock();
+    SetTimer(hwnd, modal_refresh_timer, refresh_pause_ms, nullptr);
+}
+
+void modal_loop_left(HWND hwnd) {
+    if (modal_depth == 0 || --modal_depth > 0 || !cycle_holds_lock) return;
+    KillTimer(hwnd, modal_refresh_timer);
+    facility_lock().lock();
+}
+
+bool character_follows(HWND hwnd) {
+    MSG next;
+    return PeekMessageW(&next, hwnd, WM_CHAR, WM_DEADCHAR, PM_NOREMOVE | PM_NOYIELD) != 0;
+}
+
+LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: {
+        // The key's character, if it has one, has been posted by TranslateMessage already.
+        const bool typed = message == WM_KEYDOWN && character_follows(hwnd);
+        std::lock_guard guard(facility_lock());
+        key_message(message, lparam, typed);
+        // The system keys go no further: Alt and F10 open no menu, Alt+F4 closes nothing.
+        return 0;
+    }
+    case WM_CHAR: {
+        std::lock_guard guard(facility_lock());
+        character_message(wparam);
+        return 0;
+    }
+    case WM_SYSCHAR:
+    case WM_SYSDEADCHAR: return 0;
+    case WM_SYSCOMMAND:
+        if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        std::lock_guard guard(facility_lock());
+        focus_message(message == WM_SETFOCUS);
+        return 0;
+    }
+    case WM_CLOSE: {
+        // The close button asks; only the program decides, through its key queue.
+        std::lock_guard guard(facility_lock());
+        queue_close_request();
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;  // painting covers the whole client area
+    case WM_PAINT: paint(hwnd); return 0;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP: modal_loop_entered(hwnd); break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP: modal_loop_left(hwnd); break;
+    case WM_TIMER:
+        if (wparam == modal_refresh_timer) {
+            std::lock_guard guard(facility_lock());
+            sample_and_copy();
+            return 0;
+        }
+        break;
+    default: break;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+bool make_window(int width, int height) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_procedure;
+    window_class.hInstance = instance;
+    window_class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    window_class.lpszClassName = class_name;
+    if (RegisterClassExW(&window_class) == 0) {
+        error_text = system_error_text("RegisterClassEx");
+        return false;
+    }
+
+    RECT frame_rect{0, 0, width, height};
+    AdjustWindowRect(&frame_rect, window_style, FALSE);
+    const int outer_width = frame_rect.right - frame_rect.left;
+    const int outer_height = frame_rect.bottom - frame_rect.top;
+    RECT work_area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);
+    const int x = work_area.left + (work_area.right - work_area.left - outer_width) / 2;
+    const int y = work_area.top + (work_area.bottom - work_area.top - outer_height) / 2;
+
+    const std::wstring title = wide(window_title_for(executable_path()));
+    window = CreateWindowExW(0, class_name, title.c_str(), window_style, x < work_area.left ? work_area.left : x,
+                             y < work_area.top ? work_area.top : y, outer_width, outer_height, nullptr, nullptr,
+                             instance, nullptr);
+    if (window == nullptr) {
+        error_text = system_error_text("CreateWindowEx");
+        UnregisterClassW(class_name, instance);
+        return false;
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    BringWindowToTop(window);
+    {
+        std::lock_guard guard(facility_lock());
+        focus_message(GetFocus() == window);
+    }
+    UpdateWindow(window);
+    return true;
+}
+
+void close_window() {
+    if (window != nullptr) {
+        DestroyWindow(window);
+        window = nullptr;
+    }
+    UnregisterClassW(class_name, GetModuleHandleW(nullptr));
+}
+
+void run_until_stopped() {
+    while (!stopping.load()) {
+        {
+            std::lock_guard guard(facility_lock());
+            cycle_holds_lock = true;
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            cycle_holds_lock = false;
+            sample_and_copy();
+        }
+        Sleep(refresh_pause_ms);
+    }
+}
+
+void stop_window_thread() {
+    stopping.store(true);
+    if (window_thread.joinable()) window_thread.join();
+    close_frame();
+}
+
+// Started from the desktop, the program has a console of its own that closes with it, and nobody
+// reads the line on standard error that says why it ends: it says so in a message box as well.
+bool someone_reads_standard_error() {
+    const HANDLE error_output = GetStdHandle(STD_ERROR_HANDLE);
+    if (error_output == nullptr || error_output == INVALID_HANDLE_VALUE) return false;
+    if (GetFileType(error_output) != FILE_TYPE_CHAR) return true;  // a file or a pipe
+    DWORD attached[2];
+    return GetConsoleProcessList(attached, 2) != 1;
+}
+
+void tell_user(const std::string& why) {
+    if (someone_reads_standard_error()) return;
+    const std::wstring text = wide("The window could not be opened: " + why);
+    MessageBoxW(nullptr, text.c_str(), wide(window_title_for(executable_path())).c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+    if (screen() != nullptr) return true;
+    if (bits_per_pixel != 32 || width < 1 || height < 1) {
+        error_text = "only a 32-bit window can be opened";
+        return false;
+    }
+    open_frame(width, height);
+
+    std::promise<bool> opened;
+    std::future<bool> result = opened.get_future();
+    stopping.store(false);
+    window_thread = std::thread([opened = std::move(opened), width, height]() mutable {
+        // The window belongs to the thread that creates it, and so do its messages.
+        const bool made = make_window(width, height);
+        opened.set_value(made);
+        if (!made) return;
+        run_until_stopped();
+        close_window();
+    });
+    if (!result.get()) {
+        window_thread.join();
+        close_frame();
+        tell_user(error_text);
+        return false;
+    }
+    std::atexit(stop_window_thread);
+    return true;
+}
+
+const std::string& screen_error() { return error_text; }

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs the cross build's Windows programs under Wine, all in one fresh prefix per test run.
+#   wine.sh up STATE                       makes the prefix; STATE is a file that records where
+#   wine.sh run STATE PROGRAM [ARGUMENT...] runs PROGRAM in it, with its status and output
+#   wine.sh down STATE                     stops its server and removes it
+set -euo pipefail
+action=$1
+state=$2
+shift 2
+export WINEDEBUG=-all
+
+prefix_of_run() {
+  [ -s "$state" ] || { echo "no Wine prefix: run the wine_prefix_up test first" >&2; exit 1; }
+  cat "$state"
+}
+
+case $action in
+up)
+  [ ! -s "$state" ] || "$0" down "$state"
+  prefix=$(mktemp -d "${TMPDIR:-/tmp}/seaside-wine.XXXXXX")
+  echo "$prefix" >"$state"
+  export WINEPREFIX=$prefix
+  # Wine's server and services outlive the command that starts them: they must not hold its output
+  # open. No offer to install Mono or Gecko, which nothing here uses.
+  if ! env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >"$prefix/boot.log" 2>&1; then
+    cat "$prefix/boot.log" >&2
+    exit 1
+  fi
+  # With no window manager, X input focus given to a window is all there is to activate it.
+  env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f </dev/null >/dev/null 2>&1
+  # The desktop that booting made has no display: it goes with its server. One server for the rest
+  # of the run, so that each program starts at once; each desktop after this one is made on the
+  # display of the program that needs it.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  wineserver -p </dev/null >/dev/null 2>&1
+  ;;
+run)
+  WINEPREFIX=$(prefix_of_run)
+  export WINEPREFIX
+  # The server keeps what it learnt of the first display it met, the screen's size among it: on
+  # another display, or none, a new server starts afresh.
+  display_file=$WINEPREFIX/seaside-last-display
+  if [ "${DISPLAY:-}" != "$(cat "$display_file" 2>/dev/null)" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wineserver -p </dev/null >/dev/null 2>&1
+    printf '%s\n' "${DISPLAY:-}" >"$display_file"
+  fi
+  # The desktop process that a program's first window starts is bound to that program's display,
+  # or to none, where no later window could open: it ends with the program. Until then it holds
+  # whatever output it was handed, so the program writes to files, passed on when it ends.
+  output=$(mktemp -d "${TMPDIR:-/tmp}/seaside-wine-output.XXXXXX")
+  program_pid=
+  finish() {
+    if [ -n "$program_pid" ]; then
+      kill "$program_pid" 2>/dev/null || true
+      wait "$program_pid" 2>/dev/null || true
+    fi
+    wine taskkill /f /im explorer.exe </dev/null >/dev/null 2>&1 || true
+    cat "$output/stdout"
+    cat "$output/stderr" >&2
+    rm -rf -- "$output"
+  }
+  trap 'finish; exit 143' TERM INT
+  status=0
+  wine "$@" <&0 >"$output/stdout" 2>"$output/stderr" &
+  program_pid=$!
+  wait "$program_pid" || status=$?
+  program_pid=
+  finish
+  exit "$status"
+  ;;
+down)
+  [ -s "$state" ] || exit 0
+  prefix=$(cat "$state")
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  case $prefix in */seaside-wine.*) rm -rf -- "$prefix" ;; esac
+  rm -f -- "$state"
+  ;;
+*)
+  echo "usage: $0 up|run|down STATE [PROGRAM ARGUMENT...]" >&2
+  exit 2
+  ;;
+esac
