@@ -316,6 +316,9 @@ bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool 
         return false;
     }
     std::atexit(stop_window_thread);
+    // Started from the desktop, the console is the program's alone: it would sit beside the scene
+    // and end the program when closed, though only Escape should. A shell's console stays.
+    if (!someone_reads_standard_error()) FreeConsole();
     return true;
 }
 
