@@ -7,17 +7,16 @@
 #include "platform.h"
 #include "screen.h"
 #include "sdl_keyboard.h"
+#include "window_thread.h"
 #include "window_title.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <thread>
 
 #if defined(__linux__)
@@ -28,14 +27,11 @@ namespace {
 
 constexpr auto refresh_pause = std::chrono::milliseconds(10);
 
-std::string error_text;
-std::thread refresher;
-std::atomic<bool> stopping{false};
-
+// Touched by the window's thread alone.
 struct window_state {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
-};
+} state;
 
 std::string executable_path() {
 #if defined(__linux__)
@@ -70,7 +66,7 @@ bool driver_shows_windows(std::string& why) {
     return true;
 }
 
-bool make_window(window_state& state, int width, int height, std::string& why) {
+bool make_window(int width, int height, std::string& why) {
     // A frame this small wants no OpenGL stack behind it: draw through the window's own surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
@@ -94,8 +90,9 @@ bool make_window(window_state& state, int width, int height, std::string& why) {
     return true;
 }
 
-void close_window(window_state& state) {
+void close_window() {
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
+    state = window_state{};
     SDL_Quit();
 }
 
@@ -105,7 +102,7 @@ struct window_news {
     bool resized = false;   // the surface was dropped by SDL: fetch a new one and fill it
 };
 
-window_news handle_window_events(const window_state& state) {
+window_news handle_window_events() {
     window_news news;
     std::array<SDL_Event, 64> events;
     int count = 0;
@@ -130,7 +127,7 @@ window_news handle_window_events(const window_state& state) {
 }
 
 // Copies frame lines first..last into the window's surface; the caller holds the facility lock.
-void copy_lines(const window_state& state, int first, int last) {
+void copy_lines(int first, int last) {
     const image& frame = *screen();
     SDL_Surface* surface = state.surface;
     // A window manager may have forced another size on the window: copy what fits.
@@ -145,8 +142,8 @@ void copy_lines(const window_state& state, int first, int last) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-void refresh_until_stopped(window_state& state) {
-    while (!stopping.load()) {
+void refresh_until_stopped() {
+    while (!window_thread_stopping()) {
         SDL_PumpEvents();
         int first = 0;
         int last = -1;
@@ -154,7 +151,7 @@ void refresh_until_stopped(window_state& state) {
         window_news news;
         {
             std::lock_guard guard(facility_lock());
-            news = handle_window_events(state);
+            news = handle_window_events();
             changed = take_changed_lines(first, last);
             if (news.resized) {
                 state.surface = SDL_GetWindowSurface(state.window);
@@ -162,7 +159,7 @@ void refresh_until_stopped(window_state& state) {
                 last = screen()->height - 1;
                 changed = true;
             }
-            if (changed && state.surface != nullptr) copy_lines(state, first, last);
+            if (changed && state.surface != nullptr) copy_lines(first, last);
         }
         // The slow part, sending the picture to the display, happens outside the lock.
         if (state.surface != nullptr) {
@@ -177,45 +174,8 @@ void refresh_until_stopped(window_state& state) {
     }
 }
 
-void stop_refreshing() {
-    stopping.store(true);
-    if (refresher.joinable()) refresher.join();
-    close_frame();
-}
-
 }  // namespace
 
 bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    if (screen() != nullptr) return true;
-    if (bits_per_pixel != 32 || width < 1 || height < 1) {
-        error_text = "only a 32-bit window can be opened";
-        return false;
-    }
-    open_frame(width, height);
-
-    std::promise<bool> opened;
-    std::future<bool> result = opened.get_future();
-    stopping.store(false);
-    refresher = std::thread([opened = std::move(opened), width, height]() mutable {
-        window_state state;
-        std::string why;
-        if (!make_window(state, width, height, why)) {
-            error_text = why;
-            close_window(state);
-            opened.set_value(false);
-            return;
-        }
-        opened.set_value(true);
-        refresh_until_stopped(state);
-        close_window(state);
-    });
-    if (!result.get()) {
-        refresher.join();
-        close_frame();
-        return false;
-    }
-    std::atexit(stop_refreshing);
-    return true;
+    return start_window_thread(width, height, bits_per_pixel, {make_window, refresh_until_stopped, close_window});
 }
-
-const std::string& screen_error() { return error_text; }

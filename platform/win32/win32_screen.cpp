@@ -6,16 +6,14 @@
 #include "platform.h"
 #include "screen.h"
 #include "win32_keyboard.h"
+#include "window_thread.h"
 #include "window_title.h"
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <future>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -23,10 +21,6 @@ constexpr DWORD refresh_pause_ms = 10;
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr wchar_t class_name[] = L"seaside window";
 constexpr UINT_PTR modal_refresh_timer = 1;
-
-std::string error_text;
-std::thread window_thread;
-std::atomic<bool> stopping{false};
 
 // Touched by the window's thread alone.
 HWND window = nullptr;
@@ -197,7 +191,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-bool make_window(int width, int height) {
+bool make_window(int width, int height, std::string& why) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
@@ -208,7 +202,7 @@ bool make_window(int width, int height) {
     window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     window_class.lpszClassName = class_name;
     if (RegisterClassExW(&window_class) == 0) {
-        error_text = system_error_text("RegisterClassEx");
+        why = system_error_text("RegisterClassEx");
         return false;
     }
 
@@ -226,8 +220,7 @@ bool make_window(int width, int height) {
                              y < work_area.top ? work_area.top : y, outer_width, outer_height, nullptr, nullptr,
                              instance, nullptr);
     if (window == nullptr) {
-        error_text = system_error_text("CreateWindowEx");
-        UnregisterClassW(class_name, instance);
+        why = system_error_text("CreateWindowEx");
         return false;
     }
     ShowWindow(window, SW_SHOWNORMAL);
@@ -250,7 +243,7 @@ void close_window() {
 }
 
 void run_until_stopped() {
-    while (!stopping.load()) {
+    while (!window_thread_stopping()) {
         {
             std::lock_guard guard(facility_lock());
             cycle_holds_lock = true;
@@ -264,12 +257,6 @@ void run_until_stopped() {
         }
         Sleep(refresh_pause_ms);
     }
-}
-
-void stop_window_thread() {
-    stopping.store(true);
-    if (window_thread.joinable()) window_thread.join();
-    close_frame();
 }
 
 // Started from the desktop, the program has a console of its own that closes with it, and nobody
@@ -291,35 +278,12 @@ void tell_user(const std::string& why) {
 }  // namespace
 
 bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    if (screen() != nullptr) return true;
-    if (bits_per_pixel != 32 || width < 1 || height < 1) {
-        error_text = "only a 32-bit window can be opened";
+    if (!start_window_thread(width, height, bits_per_pixel, {make_window, run_until_stopped, close_window})) {
+        tell_user(screen_error());
         return false;
     }
-    open_frame(width, height);
-
-    std::promise<bool> opened;
-    std::future<bool> result = opened.get_future();
-    stopping.store(false);
-    window_thread = std::thread([opened = std::move(opened), width, height]() mutable {
-        // The window belongs to the thread that creates it, and so do its messages.
-        const bool made = make_window(width, height);
-        opened.set_value(made);
-        if (!made) return;
-        run_until_stopped();
-        close_window();
-    });
-    if (!result.get()) {
-        window_thread.join();
-        close_frame();
-        tell_user(error_text);
-        return false;
-    }
-    std::atexit(stop_window_thread);
     // Started from the desktop, the console is the program's alone: it would sit beside the scene
     // and end the program when closed, though only Escape should. A shell's console stays.
     if (!someone_reads_standard_error()) FreeConsole();
     return true;
 }
-
-const std::string& screen_error() { return error_text; }

@@ -1,0 +1,19 @@
+#pragma once
+
+// The thread that owns a backend's window, from its opening to the end of the process. The
+// backend gives the steps; they all run on that thread, as a window belongs to the thread that
+// made it on some systems and SDL wants one thread for all its video calls.
+
+#include <string>
+
+struct window_steps {
+    bool (*open)(int width, int height, std::string& why);  // false, saying why, when no window opens
+    void (*serve)();                                        // until window_thread_stopping()
+    void (*close)();                                        // after either of the two
+};
+
+// Opens the frame and starts the thread, waiting until open has answered. When no window opens the
+// thread is gone again, the frame dropped and screen_error() says why. The process's exit stops
+// the thread and closes the window.
+bool start_window_thread(int width, int height, int bits_per_pixel, window_steps steps);
+bool window_thread_stopping();
