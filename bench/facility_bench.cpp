@@ -78,9 +78,10 @@ void copy_seaside(benchmark::State& state) {
 }
 
 void copy_memcpy(benchmark::State& state) {
-    const image_handle background = the_scene().background;
+    const std::vector<std::uint32_t>& from = the_scene().background->pixels();
+    std::uint32_t* const to = screen()->writable_pixels().data();
     for (auto _ : state) {
-        std::memcpy(screen()->pixels.data(), background->pixels.data(), background->pixels.size() * 4);
+        std::memcpy(to, from.data(), from.size() * 4);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 550 * 316 * 4);
@@ -166,10 +167,9 @@ void frame_seaside(benchmark::State& state) {
         unlock_screen(-1, -1);
         benchmark::ClobberMemory();
     }
-    int first = 0;
-    int last = 0;
+    region changed;
     std::lock_guard guard(facility_lock());
-    take_changed_lines(first, last);
+    take_changed_region(changed);
 }
 
 struct window {
@@ -206,7 +206,7 @@ void frame_refresh_copy(benchmark::State& state) {
     const SDL_Rect lines{0, 0, w.surface->w, w.surface->h};
     for (auto _ : state) {
         SDL_PumpEvents();
-        SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.width * 4,
+        SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGB888, frame.pixels().data(), frame.width * 4,
                           w.surface->format->format, w.surface->pixels, w.surface->pitch);
         SDL_UpdateWindowSurfaceRects(w.handle, &lines, 1);
     }

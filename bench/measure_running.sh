@@ -1,37 +1,143 @@
 #!/usr/bin/env bash
-# The running scene in an X server of its own for 10 s (MEASURE_SECONDS), left alone so that only
-# the bobbing moves: its CPU share of one core and its peak resident memory. The same for an SDL
-# window of the scene's size that only waits for events, as the floor.
+# The running scene beside its peers, each in a fresh X server (Xvfb) of its own, for
+# MEASURE_SECONDS (10) each: the program, the same scene written over pygame
+# (bench/pygame_scene.py) and an SDL window of the scene's size that only waits (the floor).
+#
+# Each runs twice: left alone, so that only the bobbing moves, and with the arrows held in turn
+# through XTEST. For each it reports the program's CPU share of one core and its peak resident
+# memory, the X server's CPU share, and, in a second X server without MIT-SHM (as over ssh -X),
+# the bytes the program writes to its X connection each second. All of them get the same SDL hints
+# and a stand-in opener that opens nothing.
+#
+# Needs Xvfb, xdotool and Debian's python3-pygame; builds the program and the idle window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${MEASURE_SECONDS:-10}
+root=$PWD
 
-if [ -z "${MEASURING_IN_OWN_X_SERVER:-}" ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j "$(nproc)" --target seaside idle_sdl_window >/dev/null
-  MEASURING_IN_OWN_X_SERVER=1 exec bash scripts/with-own-x-server.sh bash "$0" "$@"
-fi
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
+done
+PYGAME_HIDE_SUPPORT_PROMPT=1 /usr/bin/python3 -c 'import pygame' 2>/dev/null || { echo "$0: python3-pygame is not installed" >&2; exit 1; }
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)" --target seaside idle_sdl_window >/dev/null
 
-ticks_per_second=$(getconf CLK_TCK)
+work=$(mktemp -d)
+children=()
+cleanup() {
+  for pid in "${children[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
-# Prints: CPU percent of one core over the whole run, peak resident memory in KiB.
-measure() {
-  local directory=$1
-  shift
-  (cd "$directory" && exec "$@") &
-  local pid=$!
-  sleep "$seconds"
-  local stat
-  stat=$(sed 's/^.*) //' "/proc/$pid/stat")  # the fields after the command's name
-  local peak_kib
-  peak_kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  # utime and stime are fields 14 and 15, the 12th and 13th after the name.
-  awk -v t="$ticks_per_second" -v s="$seconds" -v kib="$peak_kib" \
-    '{printf "%5.1f %% of one core   %6.1f MiB peak resident\n", ($12 + $13) * 100 / (t * s), kib / 1024}' <<<"$stat"
+mkdir "$work/opener"
+printf '#!/bin/sh\nexit 0\n' >"$work/opener/xdg-open"
+chmod +x "$work/opener/xdg-open"
+export PATH="$work/opener:$PATH" SDL_FRAMEBUFFER_ACCELERATION=0 SDL_VIDEO_ALLOW_SCREENSAVER=1
+export PYGAME_HIDE_SUPPORT_PROMPT=1
+unset WAYLAND_DISPLAY
+
+# Nanoseconds a process has run, all its threads together.
+run_time() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum + 0}'; }
+written_bytes() { awk '/^wchar:/ {print $2}' /proc/"$1"/io; }
+peak_kib() { awk '/^VmHWM:/ {print $2}' /proc/"$1"/status; }
+
+start_x_server() {  # extra Xvfb arguments; sets display and x_pid
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp "$@" 3>"$work/display" 2>>"$work/xvfb.log" &
+  x_pid=$!
+  children+=("$x_pid")
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+  display=":$(head -n 1 "$work/display")"
 }
 
-echo "Over $seconds s on $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo):"
-printf '  %-28s %s\n' "seaside" "$(measure assets "$PWD/build/seaside")"
-printf '  %-28s %s\n' "idle SDL window (floor)" "$(measure . "$PWD/build/bench/idle_sdl_window")"
+# Holds each arrow for a second in turn, until killed.
+steer() {
+  while :; do
+    for key in Right Down Left Up; do
+      DISPLAY=$display xdotool keydown "$key"
+      sleep 1
+      DISPLAY=$display xdotool keyup "$key"
+    done
+  done
+}
+
+# measure NAME MODE X_ARGUMENTS... -- COMMAND...: prints program CPU %, peak MiB, X CPU %, bytes/s.
+measure() {
+  local mode=$1
+  shift
+  local x_arguments=()
+  while [ "$1" != -- ]; do x_arguments+=("$1"); shift; done
+  shift
+  start_x_server "${x_arguments[@]}"
+  (cd "$root/assets" && DISPLAY=$display exec "$@") >/dev/null 2>&1 &
+  local pid=$!
+  children+=("$pid")
+  local window
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] || window=$(DISPLAY=$display timeout 5 xdotool search --sync --onlyvisible --name . | head -n 1)
+  DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 1
+  local steering=
+  if [ "$mode" = steered ]; then
+    steer &
+    steering=$!
+  fi
+  local cpu0 x0 bytes0 cpu1 x1 bytes1
+  cpu0=$(run_time "$pid"); x0=$(run_time "$x_pid"); bytes0=$(written_bytes "$pid")
+  sleep "$seconds"
+  cpu1=$(run_time "$pid"); x1=$(run_time "$x_pid"); bytes1=$(written_bytes "$pid")
+  local peak
+  peak=$(peak_kib "$pid")
+  if [ -n "$steering" ]; then
+    kill "$steering" 2>/dev/null || true
+    wait "$steering" 2>/dev/null || true
+    for key in Right Down Left Up; do DISPLAY=$display xdotool keyup "$key" 2>/dev/null || true; done
+  fi
+  kill -9 "$pid" "$x_pid" 2>/dev/null || true
+  wait "$pid" "$x_pid" 2>/dev/null || true
+  awk -v c=$((cpu1 - cpu0)) -v x=$((x1 - x0)) -v b=$((bytes1 - bytes0)) -v s="$seconds" -v kib="$peak" \
+    'BEGIN {printf "%.2f %.1f %.2f %.2f\n", c / (s * 1e7), kib / 1024, x / (s * 1e7), b / (s * 1e6)}'
+}
+
+programs=(seaside pygame idle)
+command_of() {
+  case $1 in
+  seaside) echo "$root/build/seaside" ;;
+  pygame) echo "/usr/bin/python3 $root/bench/pygame_scene.py" ;;
+  idle) echo "$root/build/bench/idle_sdl_window" ;;
+  esac
+}
+
+declare -A cpu memory x_cpu bytes x_cpu_without_shm
+for mode in idle steered; do
+  for program in "${programs[@]}"; do
+    read -r -a command <<<"$(command_of "$program")"
+    read -r c m x _ <<<"$(measure "$mode" -- "${command[@]}")"
+    read -r _ _ xn b <<<"$(measure "$mode" -extension MIT-SHM -- "${command[@]}")"
+    cpu[$program.$mode]=$c memory[$program.$mode]=$m x_cpu[$program.$mode]=$x
+    bytes[$program.$mode]=$b x_cpu_without_shm[$program.$mode]=$xn
+  done
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+
+echo "Over $seconds s each on $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo):"
+printf '%-46s %9s %9s %9s %14s\n' "" seaside pygame idle "seaside/pygame"
+row() {  # label, table name, mode, unit
+  local -n table=$2
+  printf '%-46s %9s %9s %9s %14s\n' "$1" "${table[seaside.$3]}$4" "${table[pygame.$3]}$4" "${table[idle.$3]}$4" \
+    "$(ratio "${table[seaside.$3]}" "${table[pygame.$3]}")"
+}
+for mode in idle steered; do
+  row "$mode: CPU, % of one core" cpu "$mode" ""
+  row "$mode: peak resident memory, MiB" memory "$mode" ""
+  row "$mode: the X server's CPU, %" x_cpu "$mode" ""
+  row "$mode, no MIT-SHM: bytes to X, MB/s" bytes "$mode" ""
+  row "$mode, no MIT-SHM: the X server's CPU, %" x_cpu_without_shm "$mode" ""
+done

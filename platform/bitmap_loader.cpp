@@ -286,13 +286,14 @@ load_result load(Bytes& bytes, image& dest) {
 
     // In file order, so that a file that ends early keeps the rows stored before the end.
     std::lock_guard guard(facility_lock());
+    std::uint32_t* const pixels = dest.writable_pixels().data();
     const std::int64_t first_file_row = layout.top_down ? 0 : layout.height - rows;
     for (std::int64_t file_row = first_file_row; file_row < first_file_row + rows; ++file_row) {
         std::uint64_t offset = 0;
         if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.data(), row_bytes + padding) < row_bytes)
             return load_result::truncated;
         const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
-        std::uint32_t* out = dest.row(static_cast<int>(buffer_row));
+        std::uint32_t* out = pixels + static_cast<std::size_t>(buffer_row) * static_cast<std::size_t>(dest.width);
         if (layout.bits <= 8)
             convert_indexed(layout, row.data(), out, columns);
         else if (layout.masked)

@@ -1,6 +1,6 @@
 #include "draw.h"
 
-#include "platform.h"
+#include "frame_damage.h"
 #include "screen.h"
 
 #include <algorithm>
@@ -13,15 +13,45 @@ namespace {
 // keeps the conversion to int defined.
 constexpr double farthest_position = 1.0e9;
 
-void copy_row(std::uint32_t* to, const std::uint32_t* from, int count) {
+void copy_pixels(std::uint32_t* to, const std::uint32_t* from, int count) {
     std::memmove(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
 }
 
-// Written as a select with no early exit so that the compiler can vectorise it.
-void key_row(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count) {
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t colour = from[i] & colour_bytes;
-        to[i] = colour == transparent_colour ? to[i] : colour;
+// A colour-keyed pixel is written with a top byte of 0.
+void copy_colours(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count) {
+    for (int i = 0; i < count; ++i) to[i] = from[i] & colour_bytes;
+}
+
+void copy_rows(image& target, const image& source, int left, int top, const rect& area) {
+    const int from_x = area.x - left;
+    const int from_y = area.y - top;
+    if (area.width == source.width && area.width == target.width) {
+        // Rows of one width lie back to back in both, as with the background: one copy for all.
+        copy_pixels(facility_pixels::row(target, area.y), facility_pixels::row(source, from_y),
+                    area.width * area.height);
+        return;
+    }
+    for (int r = 0; r < area.height; ++r)
+        copy_pixels(facility_pixels::row(target, area.y + r) + area.x, facility_pixels::row(source, from_y + r) + from_x,
+                    area.width);
+}
+
+// Only the runs that are not magenta are written, each cut to the columns of the area.
+void key_rows(image& target, image& source, int left, int top, const rect& area) {
+    const opaque_runs& found = opaque_runs_of(source);
+    const int first_column = area.x - left;
+    const int end_column = area.right() - left;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const int source_row = y - top;
+        const std::uint32_t* from = facility_pixels::row(source, source_row);
+        std::uint32_t* to = facility_pixels::row(target, y);
+        const std::uint32_t end_run = found.row_starts[static_cast<std::size_t>(source_row) + 1];
+        for (std::uint32_t i = found.row_starts[static_cast<std::size_t>(source_row)]; i < end_run; ++i) {
+            const opaque_run& run = found.runs[i];
+            const int start = std::max(run.start, first_column);
+            const int end = std::min(run.start + run.length, end_column);
+            if (start < end) copy_colours(to + left + start, from + start, end - start);
+        }
     }
 }
 
@@ -34,6 +64,24 @@ bool round_position(float value, int& rounded) {
     return true;
 }
 
+rect covered_part(const image& target, int left, int top, const image& source) {
+    const long long x = std::max(0, left);
+    const long long y = std::max(0, top);
+    const long long right = std::min<long long>(target.width, static_cast<long long>(left) + source.width);
+    const long long bottom = std::min<long long>(target.height, static_cast<long long>(top) + source.height);
+    if (right <= x || bottom <= y) return {};
+    return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(right - x), static_cast<int>(bottom - y)};
+}
+
+void draw_within(image& target, image& source, int left, int top, draw_mode mode, const rect& area) {
+    const rect part = intersection(covered_part(target, left, top, source), area);
+    if (part.empty()) return;
+    if (mode == draw_mode::copy)
+        copy_rows(target, source, left, top, part);
+    else
+        key_rows(target, source, left, top, part);
+}
+
 void draw_image(image_handle target, float x, float y, image_handle source, draw_mode mode) {
     int left = 0;
     int top = 0;
@@ -41,25 +89,13 @@ void draw_image(image_handle target, float x, float y, image_handle source, draw
     if (!round_position(x, left) || !round_position(y, top)) return;
 
     std::lock_guard guard(facility_lock());
-    const int from_x = std::max(0, -left);
-    const int from_y = std::max(0, -top);
-    const long long right = std::min<long long>(target->width, static_cast<long long>(left) + source->width);
-    const long long bottom = std::min<long long>(target->height, static_cast<long long>(top) + source->height);
-    const int columns = static_cast<int>(right - (left + from_x));
-    const int rows = static_cast<int>(bottom - (top + from_y));
-    if (columns <= 0 || rows <= 0) return;
-
-    if (mode == draw_mode::copy && columns == source->width && columns == target->width) {
-        // Rows of one width lie back to back in both, as with the background: one copy for all.
-        copy_row(target->row(top + from_y), source->row(from_y), columns * rows);
+    if (target == screen()) {
+        draw_onto_screen(*source, left, top, mode);
         return;
     }
-    for (int r = 0; r < rows; ++r) {
-        const std::uint32_t* from = source->row(from_y + r) + from_x;
-        std::uint32_t* to = target->row(top + from_y + r) + left + from_x;
-        if (mode == draw_mode::copy)
-            copy_row(to, from, columns);
-        else
-            key_row(to, from, columns);
-    }
+    const rect part = covered_part(*target, left, top, *source);
+    if (part.empty()) return;
+    before_writing(*target);
+    if (source == screen()) carry_out_recorded_draws();
+    draw_within(*target, *source, left, top, mode, part);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The backend-neutral half of the screen: the frame, the lock that guards it together with the
-// key table and the key queue, and the record of changed lines. A window backend opens the frame,
-// then takes the lock once per refresh cycle and copies the changed lines out.
+// key table and the key queue, and the record of what changed. A window backend opens the frame,
+// then takes the lock once per refresh cycle and copies the changed rectangles out.
 
 #include "image.h"
+#include "region.h"
 
 #include <mutex>
 
@@ -15,6 +16,6 @@ std::recursive_mutex& facility_lock();
 void open_frame(int width, int height);
 void close_frame();
 
-// The lines marked changed since the last call, as first..last; false when none were.
+// What was marked changed since the last call; false when nothing was.
 // The caller holds facility_lock(), so the program's thread is not drawing.
-bool take_changed_lines(int& first, int& last);
+bool take_changed_region(region& changed);

@@ -13,9 +13,11 @@ namespace {
 std::string error_text;
 std::thread window_thread;
 std::atomic<bool> stopping{false};
+std::atomic<void (*)()> wake_step{nullptr};
 
 void stop_window_thread() {
     stopping.store(true);
+    wake_window_thread();
     if (window_thread.joinable()) window_thread.join();
     close_frame();
 }
@@ -50,8 +52,13 @@ bool start_window_thread(int width, int height, int bits_per_pixel, window_steps
         close_frame();
         return false;
     }
+    wake_step.store(steps.wake);
     std::atexit(stop_window_thread);
     return true;
+}
+
+void wake_window_thread() {
+    if (void (*wake)() = wake_step.load()) wake();
 }
 
 bool window_thread_stopping() { return stopping.load(); }

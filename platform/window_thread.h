@@ -10,6 +10,7 @@ struct window_steps {
     bool (*open)(int width, int height, std::string& why);  // false, saying why, when no window opens
     void (*serve)();                                        // until window_thread_stopping()
     void (*close)();                                        // after either of the two
+    void (*wake)();  // from any thread: serve has news to act on; none when serve looks by itself
 };
 
 // Opens the frame and starts the thread, waiting until open has answered. When no window opens the
@@ -17,3 +18,5 @@ struct window_steps {
 // the thread and closes the window.
 bool start_window_thread(int width, int height, int bits_per_pixel, window_steps steps);
 bool window_thread_stopping();
+// Tells the thread that something of the frame was marked changed; no lock need be held.
+void wake_window_thread();

@@ -1,6 +1,7 @@
-// The window over SDL2. One thread of ours owns it and makes every SDL video and event call:
-// about every 10 ms it handles the window's events, samples the keyboard and copies the lines of
-// the frame that changed since the last cycle to the window.
+// The window over SDL2. One thread of ours owns it and makes every SDL video and event call: for
+// each event and each changed frame, at most every 10 ms, it handles the window's events, samples
+// the keyboard and copies the rectangles of the frame that changed since the last cycle to the
+// window. Other threads only wake it, through SDL's event queue.
 
 #include "key_queue.h"
 #include "key_table.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -26,12 +28,16 @@
 namespace {
 
 constexpr auto refresh_pause = std::chrono::milliseconds(10);
+constexpr int longest_wait_ms = 1000;
 
 // Touched by the window's thread alone.
 struct window_state {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
 } state;
+
+// The event that wakes the window's thread for a changed frame; 0 while there is no window.
+std::atomic<Uint32> wake_event{0};
 
 std::string executable_path() {
 #if defined(__linux__)
@@ -84,6 +90,7 @@ bool make_window(int width, int height, std::string& why) {
         why = SDL_GetError();
         return false;
     }
+    wake_event.store(SDL_RegisterEvents(1));
     SDL_FillRect(state.surface, nullptr, SDL_MapRGB(state.surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(state.window);
     SDL_RaiseWindow(state.window);
@@ -91,6 +98,7 @@ bool make_window(int width, int height, std::string& why) {
 }
 
 void close_window() {
+    wake_event.store(0);
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state = window_state{};
     SDL_Quit();
@@ -126,56 +134,85 @@ window_news handle_window_events() {
     return news;
 }
 
-// Copies frame lines first..last into the window's surface; the caller holds the facility lock.
-void copy_lines(int first, int last) {
+// The changed part of the frame that the window's surface has room for: a window manager may
+// have forced another size on the window.
+rect on_surface(const rect& changed) { return intersection(changed, {0, 0, state.surface->w, state.surface->h}); }
+
+// Copies a rectangle of the frame into the window's surface; the caller holds the facility lock.
+void copy_rect(const rect& area) {
     const image& frame = *screen();
     SDL_Surface* surface = state.surface;
-    // A window manager may have forced another size on the window: copy what fits.
-    const int columns = std::min(frame.width, surface->w);
-    last = std::min(last, surface->h - 1);
-    if (first > last) return;
+    constexpr int pixel_bytes = sizeof(std::uint32_t);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    SDL_ConvertPixels(columns, last - first + 1, SDL_PIXELFORMAT_RGB888, frame.row(first),
-                      frame.width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-                      static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(first) * surface->pitch,
+    SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGB888, frame.row(area.y) + area.x,
+                      frame.width * pixel_bytes, surface->format->format,
+                      static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
+                          static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
                       surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-void refresh_until_stopped() {
-    while (!window_thread_stopping()) {
-        SDL_PumpEvents();
-        int first = 0;
-        int last = -1;
-        bool changed = false;
-        window_news news;
-        {
-            std::lock_guard guard(facility_lock());
-            news = handle_window_events();
-            changed = take_changed_lines(first, last);
-            if (news.resized) {
-                state.surface = SDL_GetWindowSurface(state.window);
-                first = 0;
-                last = screen()->height - 1;
-                changed = true;
-            }
-            if (changed && state.surface != nullptr) copy_lines(first, last);
-        }
-        // The slow part, sending the picture to the display, happens outside the lock.
-        if (state.surface != nullptr) {
-            if (news.exposed || news.resized) {
-                SDL_UpdateWindowSurface(state.window);
-            } else if (changed) {
-                const SDL_Rect lines{0, first, state.surface->w, last - first + 1};
-                SDL_UpdateWindowSurfaceRects(state.window, &lines, 1);
-            }
-        }
-        std::this_thread::sleep_for(refresh_pause);
+// Copies what changed into the surface and gives the rectangles for the display.
+int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& sent) {
+    int count = 0;
+    for (const rect& r : changed.rects()) {
+        const rect area = on_surface(r);
+        if (area.empty()) continue;
+        copy_rect(area);
+        sent[static_cast<std::size_t>(count++)] = SDL_Rect{area.x, area.y, area.width, area.height};
     }
+    return count;
+}
+
+// One cycle: the window's events, the keyboard, and what changed of the frame to the display.
+void refresh_once() {
+    SDL_PumpEvents();
+    std::array<SDL_Rect, region::capacity> sent;
+    int sent_count = 0;
+    window_news news;
+    {
+        std::lock_guard guard(facility_lock());
+        news = handle_window_events();
+        region changed;
+        take_changed_region(changed);
+        if (news.resized) {
+            state.surface = SDL_GetWindowSurface(state.window);
+            changed.add(rect{0, 0, screen()->width, screen()->height});
+        }
+        if (state.surface != nullptr) sent_count = copy_changed(changed, sent);
+    }
+    // The slow part, sending the picture to the display, happens outside the lock.
+    if (state.surface == nullptr) return;
+    if (news.exposed || news.resized)
+        SDL_UpdateWindowSurface(state.window);
+    else if (sent_count > 0)
+        SDL_UpdateWindowSurfaceRects(state.window, sent.data(), sent_count);
+}
+
+// A cycle runs when there is news, an event of the window's or a changed frame, and no sooner
+// than refresh_pause after the last one: an idle window costs nothing, a busy one no more than
+// polling would.
+void refresh_until_stopped() {
+    using clock = std::chrono::steady_clock;
+    while (!window_thread_stopping()) {
+        const clock::time_point cycle_start = clock::now();
+        refresh_once();
+        // Waiting leaves the event that ends it in the queue, for the next cycle.
+        SDL_WaitEventTimeout(nullptr, longest_wait_ms);
+        std::this_thread::sleep_until(cycle_start + refresh_pause);
+    }
+}
+
+// SDL's event queue may be written from any thread, and a waiting SDL is woken by a new event.
+void wake_refresh() {
+    SDL_Event event{};
+    event.type = wake_event.load();
+    if (event.type != 0 && event.type != static_cast<Uint32>(-1)) SDL_PushEvent(&event);
 }
 
 }  // namespace
 
 bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    return start_window_thread(width, height, bits_per_pixel, {make_window, refresh_until_stopped, close_window});
+    return start_window_thread(width, height, bits_per_pixel,
+                               {make_window, refresh_until_stopped, close_window, wake_refresh});
 }

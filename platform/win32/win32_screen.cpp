@@ -1,6 +1,6 @@
 // The window over Win32. One thread of ours creates it and runs its messages: about every 10 ms
 // it takes the facility's lock, handles the window's messages, samples the keyboard, copies the
-// lines of the frame that changed to the window and lets the lock go.
+// rectangles of the frame that changed to the window and lets the lock go.
 
 #include "key_queue.h"
 #include "platform.h"
@@ -85,13 +85,13 @@ BITMAPINFO frame_format(int width, int lines) {
     return format;
 }
 
-// Copies frame lines first..last to the window; the caller holds the facility lock.
-void copy_lines(HDC dc, int first, int last) {
+// Copies a rectangle of the frame to the window; the caller holds the facility lock. The bitmap
+// handed over is the rectangle's rows alone, so that no row outside it is read.
+void copy_rect(HDC dc, const rect& area) {
     const image& frame = *screen();
-    const int lines = last - first + 1;
-    const BITMAPINFO format = frame_format(frame.width, lines);
-    SetDIBitsToDevice(dc, 0, first, static_cast<DWORD>(frame.width), static_cast<DWORD>(lines), 0, 0, 0,
-                      static_cast<UINT>(lines), frame.row(first), &format, DIB_RGB_COLORS);
+    const BITMAPINFO format = frame_format(frame.width, area.height);
+    SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(area.width), static_cast<DWORD>(area.height), area.x, 0, 0,
+                      static_cast<UINT>(area.height), frame.row(area.y), &format, DIB_RGB_COLORS);
 }
 
 void paint(HWND hwnd) {
@@ -99,7 +99,7 @@ void paint(HWND hwnd) {
     PAINTSTRUCT paint_info;
     HDC dc = BeginPaint(hwnd, &paint_info);
     const image& frame = *screen();
-    copy_lines(dc, 0, frame.height - 1);
+    copy_rect(dc, {0, 0, frame.width, frame.height});
     // Maximised, the window is larger than the frame: the rest stays black.
     ExcludeClipRect(dc, 0, 0, frame.width, frame.height);
     RECT client;
@@ -110,11 +110,10 @@ void paint(HWND hwnd) {
 
 void sample_and_copy() {
     sample_keyboard();
-    int first = 0;
-    int last = -1;
-    if (!take_changed_lines(first, last)) return;
+    region changed;
+    if (!take_changed_region(changed)) return;
     HDC dc = GetDC(window);
-    copy_lines(dc, first, last);
+    for (const rect& area : changed.rects()) copy_rect(dc, area);
     ReleaseDC(window, dc);
 }
 
@@ -278,7 +277,7 @@ void tell_user(const std::string& why) {
 }  // namespace
 
 bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    if (!start_window_thread(width, height, bits_per_pixel, {make_window, run_until_stopped, close_window})) {
+    if (!start_window_thread(width, height, bits_per_pixel, {make_window, run_until_stopped, close_window, nullptr})) {
         tell_user(screen_error());
         return false;
     }

@@ -204,7 +204,7 @@ TEST_P(widening, repeats_the_top_bits_of_a_narrow_component_and_keeps_the_top_8_
     d.values = {c.value << 16 | 0x1234};
     image dest = make_buffer(1, 1);
     ASSERT_EQ(load(bf::build(d), dest), load_result::loaded);
-    EXPECT_EQ(hex(dest.pixels[0]), hex(opaque | c.red << 16 | 0x1234));
+    EXPECT_EQ(hex(dest.pixels()[0]), hex(opaque | c.red << 16 | 0x1234));
 }
 
 INSTANTIATE_TEST_SUITE_P(mask_widths, widening,
@@ -234,8 +234,8 @@ TEST(bitmap_depths, a_24_bit_and_a_32_bit_copy_of_one_picture_give_the_same_buff
     ASSERT_EQ(load(bf::build(d24), from24), load_result::loaded);
     ASSERT_EQ(load(bf::build(d32), from32), load_result::loaded);
     ASSERT_EQ(load(bf::build(d32_masked), from32_masked), load_result::loaded);
-    EXPECT_TRUE(same_pixels(from32, from24.pixels));
-    EXPECT_TRUE(same_pixels(from32_masked, from24.pixels));
+    EXPECT_TRUE(same_pixels(from32, from24.pixels()));
+    EXPECT_TRUE(same_pixels(from32_masked, from24.pixels()));
 }
 
 // ---- Picture and buffer of different sizes ----
@@ -416,7 +416,7 @@ TEST_P(refusals, leave_the_buffer_untouched) {
     const std::uint8_t none_at_all = 0;
     const std::uint8_t* data = c.file.empty() ? &none_at_all : c.file.data();
     EXPECT_EQ(load_bitmap_from_memory(data, c.file.size(), &dest), c.expected);
-    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels));
+    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -531,7 +531,7 @@ TEST(bitmap_truncation, rows_past_the_buffer_missing_from_the_file_still_make_it
 TEST(bitmap_truncation, pixel_data_past_the_end_of_the_file_loads_nothing) {
     image dest = make_buffer(3, 2);
     EXPECT_EQ(load(patched32(bf::pixel_offset_field, 0x7FFFFFF0), dest), load_result::truncated);
-    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels));
+    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels()));
 }
 
 // Some writers leave out the last row's padding; every pixel is still in the file.
@@ -632,7 +632,7 @@ TEST_F(bitmap_file, loads_as_the_same_bytes_in_memory_do) {
         image from_file = make_buffer(c.width, c.height);
         const load_result expected = load(c.bytes, from_memory);
         EXPECT_EQ(load_bitmap(write(c.name, c.bytes).c_str(), &from_file), expected);
-        EXPECT_TRUE(same_pixels(from_file, from_memory.pixels));
+        EXPECT_TRUE(same_pixels(from_file, from_memory.pixels()));
     }
 }
 
@@ -646,13 +646,13 @@ TEST_F(bitmap_file, the_real_thing_loads) {
 TEST_F(bitmap_file, a_missing_file_cannot_be_opened_and_leaves_the_buffer) {
     image dest = make_buffer(3, 2);
     EXPECT_EQ(load_bitmap((directory_ / "missing.bmp").string().c_str(), &dest), load_result::cannot_open);
-    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels));
+    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels()));
 }
 
 TEST_F(bitmap_file, an_empty_file_is_no_bitmap) {
     image dest = make_buffer(3, 2);
     EXPECT_EQ(load_bitmap(write("empty.bmp", {}).c_str(), &dest), load_result::not_a_bitmap);
-    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels));
+    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels()));
 }
 
 }  // namespace

@@ -16,13 +16,14 @@ namespace {
 // A source whose every pixel is different, so that a misplaced one shows.
 image numbered(int width, int height) {
     image source = make_buffer(width, height);
-    for (std::size_t i = 0; i < source.pixels.size(); ++i) source.pixels[i] = 0xA0000000 | static_cast<std::uint32_t>(i + 1);
+    const std::span<std::uint32_t> pixels = source.writable_pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xA0000000 | static_cast<std::uint32_t>(i + 1);
     return source;
 }
 
 // What a copy of source with its top-left pixel at (left, top) leaves in a target of untouched pixels.
 std::vector<std::uint32_t> copied(const image& target, const image& source, int left, int top) {
-    std::vector<std::uint32_t> expected(target.pixels.size(), untouched);
+    std::vector<std::uint32_t> expected(target.pixels().size(), untouched);
     for (int y = 0; y < target.height; ++y)
         for (int x = 0; x < target.width; ++x) {
             const int sx = x - left;
@@ -155,7 +156,7 @@ TEST(draw_refusals, positions_not_a_number_infinite_or_beyond_any_target_draw_no
             image source = numbered(4, 4);
             for (const draw_mode mode : {draw_mode::copy, draw_mode::transparent})
                 draw_image(&target, on_x ? position : 0.0f, on_x ? 0.0f : position, &source, mode);
-            EXPECT_TRUE(same_pixels(target, make_buffer(4, 4).pixels));
+            EXPECT_TRUE(same_pixels(target, make_buffer(4, 4).pixels()));
         }
     }
 }
@@ -168,8 +169,8 @@ TEST(draw_refusals, a_missing_target_or_source_does_nothing) {
     draw_image(&target, 0, 0, nullptr, draw_mode::copy);
     draw_image(&target, 0, 0, nullptr, draw_mode::transparent);
     draw_image(nullptr, 0, 0, nullptr, draw_mode::copy);
-    EXPECT_TRUE(same_pixels(target, make_buffer(2, 2).pixels));
-    EXPECT_TRUE(same_pixels(source, numbered(2, 2).pixels));
+    EXPECT_TRUE(same_pixels(target, make_buffer(2, 2).pixels()));
+    EXPECT_TRUE(same_pixels(source, numbered(2, 2).pixels()));
 }
 
 }  // namespace

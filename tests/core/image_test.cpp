@@ -79,7 +79,7 @@ TEST_F(create_image_with_screen, the_screen_is_the_frame_that_was_opened) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->width, 32);
     EXPECT_EQ(frame->height, 24);
-    EXPECT_EQ(frame->pixels.size(), 32u * 24u);
+    EXPECT_EQ(frame->pixels().size(), 32u * 24u);
 }
 
 }  // namespace

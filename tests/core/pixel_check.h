@@ -25,15 +25,15 @@ inline std::string hex(std::uint32_t pixel) {
 
 // Compares pixel by pixel, naming the first few that differ by position, in hex.
 inline testing::AssertionResult same_pixels(const image& actual, const std::vector<std::uint32_t>& expected) {
-    if (actual.pixels.size() != expected.size())
-        return testing::AssertionFailure() << actual.pixels.size() << " pixels, expected " << expected.size();
+    if (actual.pixels().size() != expected.size())
+        return testing::AssertionFailure() << actual.pixels().size() << " pixels, expected " << expected.size();
     testing::AssertionResult result = testing::AssertionSuccess();
     int differ = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (actual.pixels[i] == expected[i]) continue;
+        if (actual.pixels()[i] == expected[i]) continue;
         if (differ == 0) result = testing::AssertionFailure();
         if (++differ <= 6)
-            result << "\n  (" << i % actual.width << ", " << i / actual.width << ") is " << hex(actual.pixels[i])
+            result << "\n  (" << i % actual.width << ", " << i / actual.width << ") is " << hex(actual.pixels()[i])
                    << ", expected " << hex(expected[i]);
     }
     if (differ > 6) result << "\n  and " << differ - 6 << " more";

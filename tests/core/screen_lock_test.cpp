@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -23,13 +24,23 @@ protected:
     void TearDown() override { close_frame(); }
 };
 
-// What the refresh thread would take, under the lock as it takes it.
-std::optional<std::pair<int, int>> take() {
+using range = std::pair<int, int>;
+using ranges = std::vector<range>;
+
+// The line ranges the refresh thread would take, top first, under the lock as it takes them. A
+// frame that draws nothing marks whole lines, those its unlocks name.
+ranges take() {
     std::lock_guard guard(facility_lock());
-    int first = -100;
-    int last = -100;
-    if (!take_changed_lines(first, last)) return std::nullopt;
-    return std::pair{first, last};
+    region changed;
+    if (!take_changed_region(changed)) return {};
+    ranges taken;
+    for (const rect& lines : changed.rects()) {
+        EXPECT_EQ(lines.x, 0);
+        EXPECT_EQ(lines.width, 4);
+        taken.emplace_back(lines.y, lines.bottom() - 1);
+    }
+    std::sort(taken.begin(), taken.end());
+    return taken;
 }
 
 // ---- Changed lines ----
@@ -37,40 +48,38 @@ std::optional<std::pair<int, int>> take() {
 struct changed_case {
     const char* name;
     std::vector<std::pair<int, int>> unlocks;  // first, last of each lock and unlock in turn
-    std::optional<std::pair<int, int>> taken;
+    ranges taken;
 };
 
 class changed_lines : public screen_lock, public testing::WithParamInterface<changed_case> {};
 void PrintTo(const changed_case& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(changed_lines, are_reported_as_the_union_since_the_last_take_and_then_not_again) {
+TEST_P(changed_lines, are_reported_as_named_since_the_last_take_and_then_not_again) {
     const changed_case& c = GetParam();
     for (const auto& [first, last] : c.unlocks) {
         lock_screen();
         unlock_screen(first, last);
     }
     EXPECT_EQ(take(), c.taken);
-    EXPECT_EQ(take(), std::nullopt);
+    EXPECT_EQ(take(), ranges{});
 }
-
-using range = std::pair<int, int>;
 
 INSTANTIATE_TEST_SUITE_P(
     ranges_and_unions, changed_lines,
-    testing::Values(changed_case{"none", {}, std::nullopt}, changed_case{"one_line", {{3, 3}}, range{3, 3}},
-                    changed_case{"inside", {{2, 5}}, range{2, 5}},
-                    changed_case{"whole_frame", {{0, frame_height - 1}}, range{0, frame_height - 1}},
-                    changed_case{"negative_first_is_the_top", {{-1, 3}}, range{0, 3}},
-                    changed_case{"negative_last_is_the_bottom", {{4, -1}}, range{4, frame_height - 1}},
-                    changed_case{"both_negative", {{-7, -5}}, range{0, frame_height - 1}},
-                    changed_case{"last_past_the_bottom", {{3, 100}}, range{3, frame_height - 1}},
-                    changed_case{"wholly_below", {{frame_height, frame_height + 5}}, std::nullopt},
-                    changed_case{"backwards", {{6, 2}}, std::nullopt},
-                    changed_case{"two_apart", {{2, 3}, {7, 8}}, range{2, 8}},
-                    changed_case{"later_one_above", {{5, 6}, {1, 2}}, range{1, 6}},
-                    changed_case{"one_inside_another", {{1, 8}, {3, 4}}, range{1, 8}},
-                    changed_case{"an_empty_one_adds_nothing", {{3, 4}, {12, 20}, {6, 2}}, range{3, 4}},
-                    changed_case{"top_line_after_others", {{5, 5}, {0, 0}}, range{0, 5}}),
+    testing::Values(changed_case{"none", {}, ranges{}}, changed_case{"one_line", {{3, 3}}, ranges{{3, 3}}},
+                    changed_case{"inside", {{2, 5}}, ranges{{2, 5}}},
+                    changed_case{"whole_frame", {{0, frame_height - 1}}, ranges{{0, frame_height - 1}}},
+                    changed_case{"negative_first_is_the_top", {{-1, 3}}, ranges{{0, 3}}},
+                    changed_case{"negative_last_is_the_bottom", {{4, -1}}, ranges{{4, frame_height - 1}}},
+                    changed_case{"both_negative", {{-7, -5}}, ranges{{0, frame_height - 1}}},
+                    changed_case{"last_past_the_bottom", {{3, 100}}, ranges{{3, frame_height - 1}}},
+                    changed_case{"wholly_below", {{frame_height, frame_height + 5}}, ranges{}},
+                    changed_case{"backwards", {{6, 2}}, ranges{}},
+                    changed_case{"two_apart_stay_apart", {{2, 3}, {7, 8}}, ranges{{2, 3}, {7, 8}}},
+                    changed_case{"later_one_above", {{5, 6}, {1, 2}}, ranges{{1, 2}, {5, 6}}},
+                    changed_case{"one_inside_another", {{1, 8}, {3, 4}}, ranges{{1, 8}}},
+                    changed_case{"an_empty_one_adds_nothing", {{3, 4}, {12, 20}, {6, 2}}, ranges{{3, 4}}},
+                    changed_case{"top_line_after_others", {{5, 5}, {0, 0}}, ranges{{0, 0}, {5, 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(screen_lock, a_nested_lock_marks_lines_at_each_level) {
@@ -78,23 +87,23 @@ TEST_F(screen_lock, a_nested_lock_marks_lines_at_each_level) {
     lock_screen();
     unlock_screen(1, 1);
     unlock_screen(8, 8);
-    EXPECT_EQ(take(), (range{1, 8}));
+    EXPECT_EQ(take(), (ranges{{1, 8}}));
 }
 
 TEST_F(screen_lock, lines_marked_after_a_take_start_a_new_union) {
     lock_screen();
     unlock_screen(1, 2);
-    EXPECT_EQ(take(), (range{1, 2}));
+    EXPECT_EQ(take(), (ranges{{1, 2}}));
     lock_screen();
     unlock_screen(6, 7);
-    EXPECT_EQ(take(), (range{6, 7}));
+    EXPECT_EQ(take(), (ranges{{6, 7}}));
 }
 
 TEST_F(screen_lock, opening_a_frame_forgets_lines_marked_before) {
     lock_screen();
     unlock_screen(2, 3);
     open_frame(4, frame_height);
-    EXPECT_EQ(take(), std::nullopt);
+    EXPECT_EQ(take(), ranges{});
 }
 
 // ---- The lock between threads ----
@@ -138,7 +147,7 @@ TEST_F(screen_lock, an_unlock_without_a_lock_is_harmless) {
     EXPECT_FALSE(another_thread_gets_in_at_once());
     unlock_screen(2, 2);
     EXPECT_TRUE(another_thread_gets_in_eventually());
-    EXPECT_EQ(take(), (range{2, 2}));
+    EXPECT_EQ(take(), (ranges{{2, 2}}));
 }
 
 TEST(screen_lock_without_frame, locks_and_unlocks_with_no_frame_open) {
@@ -146,7 +155,7 @@ TEST(screen_lock_without_frame, locks_and_unlocks_with_no_frame_open) {
     lock_screen();
     unlock_screen(0, 5);
     EXPECT_TRUE(another_thread_gets_in_eventually());
-    EXPECT_EQ(take(), std::nullopt);
+    EXPECT_EQ(take(), ranges{});
 }
 
 }  // namespace

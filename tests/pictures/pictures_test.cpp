@@ -19,13 +19,7 @@ std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 std::uint32_t u16_at(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 
-image blank(int width, int height) {
-    image i;
-    i.width = width;
-    i.height = height;
-    i.pixels.assign(static_cast<std::size_t>(width) * height, unfilled_pixel);
-    return i;
-}
+image blank(int width, int height) { return image(width, height, unfilled_pixel); }
 
 // Every pixel different, and every byte of a pixel different, so that a swapped channel, a row
 // out of place or padding read as colour shows.
@@ -133,7 +127,7 @@ TEST(scene_pictures, have_the_scene_sizes_and_keep_clear_of_magenta_except_the_k
         EXPECT_GE((bottom - top + 1) * 10, p.height * 8);
         if (p.keyed) {
             for (const int corner : {0, p.width - 1, (p.height - 1) * p.width, p.height * p.width - 1})
-                EXPECT_EQ(loaded.pixels[static_cast<std::size_t>(corner)] & colour_bytes, see_through)
+                EXPECT_EQ(loaded.pixels()[static_cast<std::size_t>(corner)] & colour_bytes, see_through)
                     << "corner " << corner;
         }
     }

@@ -3,10 +3,11 @@
 // events, samples the keyboard and copies the frame: under ThreadSanitizer these tests show the
 // frame, the key table and the key queue race-free.
 //
-// The SDL calls the refresh thread makes are wrapped at link time (--wrap) to count its cycles and
-// what it copies.
+// The SDL calls the refresh thread makes are wrapped at link time (--wrap) to count its cycles,
+// what it copies into the window's surface and what it sends to the display.
 
 #include "platform.h"
+#include "region.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,15 +23,25 @@
 namespace {
 
 std::atomic<int> cycles{0};
+// What the refresh thread copied into the window's surface and sent to the display.
 std::atomic<int> copies{0};
-std::atomic<int> last_copy_first_line{-1};
-std::atomic<int> last_copy_lines{0};
+std::atomic<long> pixels_copied{0};
+std::atomic<int> requests{0};
+std::mutex last_copy_lock;
+rect last_copy;
+
+rect taken_last_copy() {
+    std::lock_guard guard(last_copy_lock);
+    return last_copy;
+}
 
 }  // namespace
 
 extern "C" {
 void __real_SDL_PumpEvents();
 int __real_SDL_ConvertPixels(int, int, Uint32, const void*, int, Uint32, void*, int);
+int __real_SDL_UpdateWindowSurface(SDL_Window*);
+int __real_SDL_UpdateWindowSurfaceRects(SDL_Window*, const SDL_Rect*, int);
 
 // Called once at the start of every cycle.
 void __wrap_SDL_PumpEvents() {
@@ -40,15 +52,35 @@ void __wrap_SDL_PumpEvents() {
 int __wrap_SDL_ConvertPixels(int width, int height, Uint32 from_format, const void* from, int from_pitch,
                              Uint32 to_format, void* to, int to_pitch) {
     const image_handle frame = screen();
-    const auto offset = static_cast<const std::uint32_t*>(from) - frame->pixels.data();
-    last_copy_first_line.store(static_cast<int>(offset / frame->width));
-    last_copy_lines.store(height);
+    const auto offset = static_cast<const std::uint32_t*>(from) - frame->pixels().data();
+    {
+        std::lock_guard guard(last_copy_lock);
+        last_copy = {static_cast<int>(offset % frame->width), static_cast<int>(offset / frame->width), width, height};
+    }
     copies.fetch_add(1);
+    pixels_copied.fetch_add(static_cast<long>(width) * height);
     return __real_SDL_ConvertPixels(width, height, from_format, from, from_pitch, to_format, to, to_pitch);
+}
+
+int __wrap_SDL_UpdateWindowSurface(SDL_Window* window) {
+    requests.fetch_add(1);
+    return __real_SDL_UpdateWindowSurface(window);
+}
+
+int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    requests.fetch_add(1);
+    return __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
 }
 }
 
 namespace {
+
+// An event of no meaning to the window, so that its thread runs a cycle.
+void nudge() {
+    SDL_Event nothing{};
+    nothing.type = SDL_USEREVENT;
+    SDL_PushEvent(&nothing);
+}
 
 // Until a whole cycle has run that began after this call; false if none did within 10 s.
 bool one_full_cycle() {
@@ -56,6 +88,7 @@ bool one_full_cycle() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (cycles.load() < target) {
         if (std::chrono::steady_clock::now() > deadline) return false;
+        nudge();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -69,6 +102,8 @@ bool full_cycles(int count) {
 
 image_handle background = nullptr;
 image_handle ship = nullptr;
+// The ship is magenta but for these columns of every other row, all of them from row 0 to 242.
+constexpr int ship_colour_columns = 100;
 image_handle lollipop = nullptr;
 
 class facility : public testing::Test {
@@ -79,7 +114,7 @@ protected:
         ship = create_image(200, 244, 0, 0, true);
         lollipop = create_image(97, 171, 0, 0, true);
         // Some pixels of the ship in colour, so that the colour key takes both ways.
-        for (int y = 0; y < 244; y += 2) std::fill_n(ship->row(y), 100, 0xFF123456u);
+        for (int y = 0; y < 244; y += 2) std::fill_n(ship->writable_row(y), ship_colour_columns, 0xFF123456u);
         // Whatever the window's first events ask for is done before a test looks.
         ASSERT_TRUE(full_cycles(5));
     }
@@ -100,36 +135,66 @@ void draw_frame(int frame) {
     unlock_screen(-1, -1);
 }
 
-TEST_F(facility, the_refresh_thread_copies_nothing_while_no_line_changed_and_then_only_the_changed_lines) {
-    const int before = copies.load();
+struct sent {
+    int copies;
+    long pixels;
+    int requests;
+};
+
+sent sent_since(const sent& before) {
+    return {copies.load() - before.copies, pixels_copied.load() - before.pixels, requests.load() - before.requests};
+}
+
+sent sent_so_far() { return sent_since({0, 0, 0}); }
+
+TEST_F(facility, a_frame_like_the_last_one_is_neither_copied_nor_sent) {
+    draw_frame(3);
+    ASSERT_TRUE(full_cycles(2));
+    const sent before = sent_so_far();
+    for (int i = 0; i < 3; ++i) {
+        draw_frame(3);
+        ASSERT_TRUE(one_full_cycle());
+    }
+    const sent since = sent_since(before);
+    EXPECT_EQ(since.copies, 0);
+    EXPECT_EQ(since.pixels, 0);
+    EXPECT_EQ(since.requests, 0);
+}
+
+TEST_F(facility, a_picture_moved_by_one_pixel_is_copied_and_sent_from_where_it_was_to_where_it_is) {
+    draw_frame(0);
+    ASSERT_TRUE(full_cycles(2));
+    const sent before = sent_so_far();
+    draw_frame(1);  // the ship one pixel right and up; the lollipop one pixel down
+    ASSERT_TRUE(one_full_cycle());
+    const sent since = sent_since(before);
+    // The lollipop is wholly magenta: drawn anywhere, it changes nothing. The ship's coloured part,
+    // from (60, 110) and (61, 109) on, is cut at the window's bottom.
+    EXPECT_EQ(since.requests, 1);
+    EXPECT_EQ(since.copies, 1);
+    EXPECT_EQ(taken_last_copy(), (rect{60, 109, ship_colour_columns + 1, 316 - 109}));
+}
+
+TEST_F(facility, frames_that_draw_nothing_copy_only_the_lines_they_name) {
+    const sent before = sent_so_far();
     ASSERT_TRUE(full_cycles(5));
-    EXPECT_EQ(copies.load(), before);
+    EXPECT_EQ(sent_since(before).copies, 0);
 
     lock_screen();
     unlock_screen(10, 20);
     ASSERT_TRUE(one_full_cycle());
-    EXPECT_EQ(copies.load(), before + 1);
-    EXPECT_EQ(last_copy_first_line.load(), 10);
-    EXPECT_EQ(last_copy_lines.load(), 11);
+    EXPECT_EQ(sent_since(before).copies, 1);
+    EXPECT_EQ(taken_last_copy(), (rect{0, 10, 550, 11}));
 
-    ASSERT_TRUE(full_cycles(5));
-    EXPECT_EQ(copies.load(), before + 1);
-
-    // Two unlocks between cycles: one copy of the lines from the first changed to the last.
+    // Two unlocks between cycles: each one's lines, in one request to the display.
     lock_screen();
     unlock_screen(200, 210);
     lock_screen();
     unlock_screen(30, 40);
     ASSERT_TRUE(one_full_cycle());
-    EXPECT_EQ(copies.load(), before + 2);
-    EXPECT_EQ(last_copy_first_line.load(), 30);
-    EXPECT_EQ(last_copy_lines.load(), 181);
-
-    lock_screen();
-    unlock_screen(-1, -1);
-    ASSERT_TRUE(one_full_cycle());
-    EXPECT_EQ(last_copy_first_line.load(), 0);
-    EXPECT_EQ(last_copy_lines.load(), 316);
+    EXPECT_EQ(sent_since(before).copies, 3);
+    EXPECT_EQ(sent_since(before).pixels, 550L * (11 + 11 + 11));
+    EXPECT_EQ(sent_since(before).requests, 2);
 }
 
 TEST_F(facility, a_held_lock_keeps_the_refresh_thread_waiting_and_an_inner_unlock_does_not_free_it) {
@@ -137,7 +202,10 @@ TEST_F(facility, a_held_lock_keeps_the_refresh_thread_waiting_and_an_inner_unloc
     lock_screen();
     unlock_screen(-1, -1);
     const int at_lock = cycles.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 5; ++i) {
+        nudge();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // At most the cycle that had pumped its events before the lock was taken.
     EXPECT_LE(cycles.load(), at_lock + 1);
     const int copies_while_locked = copies.load();
