@@ -157,19 +157,37 @@ void load_sdl(benchmark::State& state, picture p) {
 
 // ---- One whole frame, and what the refresh thread does with it ----
 
-void frame_seaside(benchmark::State& state) {
-    scene& s = the_scene();
-    for (auto _ : state) {
-        lock_screen();
-        draw_image(screen(), 0.0f, 0.0f, s.background, draw_mode::copy);
-        draw_image(screen(), 63.7f, 104.2f, s.ship, draw_mode::transparent);
-        draw_image(screen(), 398.1f, 91.6f, s.lollipop, draw_mode::transparent);
-        unlock_screen(-1, -1);
-        benchmark::ClobberMemory();
-    }
+void draw_scene_frame(const scene& s, float ship_x) {
+    lock_screen();
+    draw_image(screen(), 0.0f, 0.0f, s.background, draw_mode::copy);
+    draw_image(screen(), ship_x, 104.2f, s.ship, draw_mode::transparent);
+    draw_image(screen(), 398.1f, 91.6f, s.lollipop, draw_mode::transparent);
+    unlock_screen(-1, -1);
+}
+
+void forget_changes() {
     region changed;
     std::lock_guard guard(facility_lock());
     take_changed_region(changed);
+}
+
+enum class frame_kind {
+    like_the_last,   // most of the scene's frames: nothing moved
+    ship_moved,      // the ship three pixels on, as when steered
+    drawn_whole,     // after a write into the screen: every pixel drawn and marked
+};
+
+void frame_seaside(benchmark::State& state, frame_kind kind) {
+    scene& s = the_scene();
+    draw_scene_frame(s, 63.7f);
+    float ship_x = 63.7f;
+    for (auto _ : state) {
+        if (kind == frame_kind::ship_moved) ship_x = ship_x == 63.7f ? 66.7f : 63.7f;
+        if (kind == frame_kind::drawn_whole) screen()->writable_row(0)[0] = 0;
+        draw_scene_frame(s, ship_x);
+        benchmark::ClobberMemory();
+    }
+    forget_changes();
 }
 
 struct window {
@@ -194,7 +212,7 @@ window& the_window() {
     return made;
 }
 
-// As the refresh thread does for a frame whose every line changed: convert into the window's
+// As the refresh thread does for a frame drawn whole: convert into the window's
 // surface, then send it to the display.
 void frame_refresh_copy(benchmark::State& state) {
     window& w = the_window();
@@ -229,20 +247,22 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nRatios (time over time; targets in brackets):\n");
-        ratio("copy 550x316: ours / memcpy", "copy/seaside", "copy/memcpy", "at most 1.2");
+        ratio("copy 550x316: ours / memcpy", "copy/seaside", "copy/memcpy", "at most 1.1");
         ratio("copy 550x316: ours / SDL_BlitSurface", "copy/seaside", "copy/SDL_BlitSurface", "");
         for (const char* size : {"200x244", "97x171"}) {
             const std::string at = std::string("transparent_") + size;
-            ratio(at + ": SDL colour key / ours", at + "/SDL_BlitSurface_colour_key", at + "/seaside",
-                  "at least 1, goal 2");
-            ratio(at + ": SDL colour key with RLE / ours", at + "/SDL_BlitSurface_colour_key_RLE", at + "/seaside", "");
+            ratio(at + ": SDL colour key / ours", at + "/SDL_BlitSurface_colour_key", at + "/seaside", "at least 2");
+            ratio(at + ": SDL colour key with RLE / ours", at + "/SDL_BlitSurface_colour_key_RLE", at + "/seaside",
+                  "at least 1");
         }
         for (const char* file : {"background.bmp", "goodship.bmp", "lollipop.bmp"}) {
             const std::string at = std::string("load_") + file;
             ratio(at + ": SDL load and convert / ours", at + "/SDL_LoadBMP_ConvertSurfaceFormat", at + "/seaside",
                   "at least 1");
         }
-        ratio("frame: ours / the refresh thread's copy to the window", "frame/seaside",
+        ratio("frame like the last / frame drawn whole", "frame/like_the_last", "frame/drawn_whole", "");
+        ratio("frame with the ship moved / frame drawn whole", "frame/ship_moved", "frame/drawn_whole", "");
+        ratio("frame drawn whole / the refresh thread's copy of it to the window", "frame/drawn_whole",
               "frame/refresh_copy_to_window/real_time", "");
     }
 
@@ -282,7 +302,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((at + "/seaside").c_str(), load_seaside, p);
         benchmark::RegisterBenchmark((at + "/SDL_LoadBMP_ConvertSurfaceFormat").c_str(), load_sdl, p);
     }
-    benchmark::RegisterBenchmark("frame/seaside", frame_seaside);
+    benchmark::RegisterBenchmark("frame/like_the_last", frame_seaside, frame_kind::like_the_last);
+    benchmark::RegisterBenchmark("frame/ship_moved", frame_seaside, frame_kind::ship_moved);
+    benchmark::RegisterBenchmark("frame/drawn_whole", frame_seaside, frame_kind::drawn_whole);
     benchmark::RegisterBenchmark("frame/refresh_copy_to_window", frame_refresh_copy)->UseRealTime();
 
     the_scene();

@@ -17,11 +17,6 @@ void copy_pixels(std::uint32_t* to, const std::uint32_t* from, int count) {
     std::memmove(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
 }
 
-// A colour-keyed pixel is written with a top byte of 0.
-void copy_colours(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count) {
-    for (int i = 0; i < count; ++i) to[i] = from[i] & colour_bytes;
-}
-
 void copy_rows(image& target, const image& source, int left, int top, const rect& area) {
     const int from_x = area.x - left;
     const int from_y = area.y - top;
@@ -43,14 +38,15 @@ void key_rows(image& target, image& source, int left, int top, const rect& area)
     const int end_column = area.right() - left;
     for (int y = area.y; y < area.bottom(); ++y) {
         const int source_row = y - top;
-        const std::uint32_t* from = facility_pixels::row(source, source_row);
         std::uint32_t* to = facility_pixels::row(target, y);
         const std::uint32_t end_run = found.row_starts[static_cast<std::size_t>(source_row) + 1];
         for (std::uint32_t i = found.row_starts[static_cast<std::size_t>(source_row)]; i < end_run; ++i) {
             const opaque_run& run = found.runs[i];
             const int start = std::max(run.start, first_column);
             const int end = std::min(run.start + run.length, end_column);
-            if (start < end) copy_colours(to + left + start, from + start, end - start);
+            if (start < end)
+                std::memcpy(to + left + start, found.colours.data() + run.colours + (start - run.start),
+                            static_cast<std::size_t>(end - start) * sizeof(std::uint32_t));
         }
     }
 }

@@ -8,6 +8,7 @@ const opaque_runs& opaque_runs_of(image& source) {
     // clear() keeps what was allocated, so a picture found again needs no more memory than before.
     found.row_starts.clear();
     found.runs.clear();
+    found.colours.clear();
     found.bounds = {};
     for (int y = 0; y < source.height; ++y) {
         found.row_starts.push_back(static_cast<std::uint32_t>(found.runs.size()));
@@ -17,7 +18,8 @@ const opaque_runs& opaque_runs_of(image& source) {
             const int start = x;
             while (x < source.width && !is_transparent(pixels[x])) ++x;
             if (x == start) continue;
-            found.runs.push_back({start, x - start});
+            found.runs.push_back({start, x - start, static_cast<std::uint32_t>(found.colours.size())});
+            for (int i = start; i < x; ++i) found.colours.push_back(pixels[i] & colour_bytes);
             found.bounds = bounding(found.bounds, {start, y, x - start, 1});
         }
     }
