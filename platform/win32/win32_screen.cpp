@@ -1,6 +1,6 @@
 // The window over Win32. One thread of ours creates it and runs its messages: about every 10 ms
 // it takes the facility's lock, handles the window's messages, samples the keyboard, copies the
-// rectangles of the frame that changed to the window and lets the lock go.
+// lines of the frame that changed to the window and lets the lock go.
 
 #include "key_queue.h"
 #include "platform.h"
@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -85,13 +87,29 @@ BITMAPINFO frame_format(int width, int lines) {
     return format;
 }
 
-// Copies a rectangle of the frame to the window; the caller holds the facility lock. The bitmap
-// handed over is the rectangle's rows alone, so that no row outside it is read.
-void copy_rect(HDC dc, const rect& area) {
+// Copies lines first..last of the frame to the window; the caller holds the facility lock. The
+// bitmap handed over is those rows alone, so that no row outside them is read.
+void copy_lines(HDC dc, int first, int last) {
     const image& frame = *screen();
-    const BITMAPINFO format = frame_format(frame.width, area.height);
-    SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(area.width), static_cast<DWORD>(area.height), area.x, 0, 0,
-                      static_cast<UINT>(area.height), frame.row(area.y), &format, DIB_RGB_COLORS);
+    const int lines = last - first + 1;
+    const BITMAPINFO format = frame_format(frame.width, lines);
+    SetDIBitsToDevice(dc, 0, first, static_cast<DWORD>(frame.width), static_cast<DWORD>(lines), 0, 0, 0,
+                      static_cast<UINT>(lines), frame.row(first), &format, DIB_RGB_COLORS);
+}
+
+// The changed rectangles go out as the whole lines they lie on, each line once: under Wine a
+// rectangle narrower than the window was seen to leave a column of its last picture on the screen.
+void copy_changed(HDC dc, const region& changed) {
+    std::array<std::pair<int, int>, region::capacity> bands{};
+    std::size_t count = 0;
+    for (const rect& r : changed.rects()) bands[count++] = {r.y, r.bottom() - 1};
+    std::sort(bands.begin(), bands.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i < count;) {
+        int first = bands[i].first;
+        int last = bands[i].second;
+        for (++i; i < count && bands[i].first <= last + 1; ++i) last = std::max(last, bands[i].second);
+        copy_lines(dc, first, last);
+    }
 }
 
 void paint(HWND hwnd) {
@@ -99,7 +117,7 @@ void paint(HWND hwnd) {
     PAINTSTRUCT paint_info;
     HDC dc = BeginPaint(hwnd, &paint_info);
     const image& frame = *screen();
-    copy_rect(dc, {0, 0, frame.width, frame.height});
+    copy_lines(dc, 0, frame.height - 1);
     // Maximised, the window is larger than the frame: the rest stays black.
     ExcludeClipRect(dc, 0, 0, frame.width, frame.height);
     RECT client;
@@ -113,7 +131,7 @@ void sample_and_copy() {
     region changed;
     if (!take_changed_region(changed)) return;
     HDC dc = GetDC(window);
-    for (const rect& area : changed.rects()) copy_rect(dc, area);
+    copy_changed(dc, changed);
     ReleaseDC(window, dc);
 }
 
