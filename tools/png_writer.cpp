@@ -64,7 +64,8 @@ std::vector<std::uint8_t> scanlines(const picture& p) {
 
 // A zlib stream that holds the bytes as they are, in stored blocks.
 std::vector<std::uint8_t> stored_zlib_stream(const std::vector<std::uint8_t>& bytes) {
-    std::vector<std::uint8_t> out{0x78, 0x01};  // deflate, 32 KiB window, the lowest level; a multiple of 31
+    // Deflate with a 32 KiB window and no preset dictionary; zlib wants the pair a multiple of 31.
+    std::vector<std::uint8_t> out{0x78, 0x01};
     std::size_t at = 0;
     do {
         const std::size_t count = std::min(largest_stored_block, bytes.size() - at);
