@@ -1,7 +1,8 @@
 #include "bmp_writer.h"
 
+#include "file_output.h"
+
 #include <cstddef>
-#include <fstream>
 
 namespace {
 
@@ -60,10 +61,4 @@ std::vector<std::uint8_t> encode_bmp(const picture& p) {
     return out;
 }
 
-bool write_bmp(const std::string& file_name, const picture& p) {
-    const std::vector<std::uint8_t> bytes = encode_bmp(p);
-    std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
+bool write_bmp(const std::string& file_name, const picture& p) { return write_file(file_name, encode_bmp(p)); }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// Pixels 0x00RRGGBB, rows top to bottom with no padding.
+// Pixels 0x00RRGGBB (0xAARRGGBB in a picture with see-through edges), rows top to bottom with no
+// padding.
 struct picture {
     int width = 0;
     int height = 0;

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int samples_across = 4;                   // in a pixel, each way
 constexpr int sample_step = unit / samples_across;  // geometry units from one sample to the next
+constexpr int samples_in_pixel = samples_across * samples_across;
 
 std::int64_t floor_div(std::int64_t n, std::int64_t d) {
     const std::int64_t q = n / d;
@@ -237,37 +238,56 @@ void canvas::fill(const shape& s, const paint& p, int opacity) {
     }
 }
 
-picture canvas::finish(std::uint32_t key) const {
+canvas::coverage canvas::pixel(int x, int y) const {
+    coverage c;
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    for (int j = 0; j < samples_across; ++j) {
+        for (int i = 0; i < samples_across; ++i) {
+            const std::size_t k = static_cast<std::size_t>(y * samples_across + j) * columns_ + x * samples_across + i;
+            if (!painted_[k]) continue;
+            const colour sample = unpack(samples_[k]);
+            ++c.painted;
+            r += sample.r;
+            g += sample.g;
+            b += sample.b;
+        }
+    }
+    if (c.painted > 0) {
+        const auto mean = [n = c.painted](int sum) { return (sum + n / 2) / n; };
+        c.mean = {mean(r), mean(g), mean(b)};
+    }
+    return c;
+}
+
+picture canvas::blank_picture() const {
     picture out;
     out.width = columns_ / samples_across;
     out.height = rows_ / samples_across;
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-    constexpr int samples_in_pixel = samples_across * samples_across;
+    return out;
+}
+
+picture canvas::finish(std::uint32_t key) const {
+    picture out = blank_picture();
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
-            int count = 0;
-            int r = 0;
-            int g = 0;
-            int b = 0;
-            for (int j = 0; j < samples_across; ++j) {
-                for (int i = 0; i < samples_across; ++i) {
-                    const std::size_t k =
-                        static_cast<std::size_t>(y * samples_across + j) * columns_ + x * samples_across + i;
-                    if (!painted_[k]) continue;
-                    const colour c = unpack(samples_[k]);
-                    ++count;
-                    r += c.r;
-                    g += c.g;
-                    b += c.b;
-                }
-            }
-            std::uint32_t& pixel = out.pixels[static_cast<std::size_t>(y) * out.width + x];
-            if (2 * count < samples_in_pixel) {
-                pixel = key;
-            } else {
-                const auto mean = [count](int sum) { return (sum + count / 2) / count; };
-                pixel = pack({mean(r), mean(g), mean(b)});
-            }
+            const coverage c = pixel(x, y);
+            out.pixels[static_cast<std::size_t>(y) * out.width + x] =
+                2 * c.painted < samples_in_pixel ? key : pack(c.mean);
+        }
+    }
+    return out;
+}
+
+picture canvas::finish_translucent() const {
+    picture out = blank_picture();
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const coverage c = pixel(x, y);
+            const auto alpha = static_cast<std::uint32_t>((c.painted * 255 + samples_in_pixel / 2) / samples_in_pixel);
+            out.pixels[static_cast<std::size_t>(y) * out.width + x] = alpha << 24 | (c.painted > 0 ? pack(c.mean) : 0);
         }
     }
     return out;

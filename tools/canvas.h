@@ -80,8 +80,18 @@ public:
 
     // Averages the samples into pixels; empty pixels become key.
     picture finish(std::uint32_t key) const;
+    // Averages the samples into pixels 0xAARRGGBB: the mean colour of the painted samples, and as
+    // much alpha as the share of samples painted, so that edges blend into whatever lies behind.
+    picture finish_translucent() const;
 
 private:
+    struct coverage {
+        int painted = 0;  // samples of the pixel
+        colour mean;      // of those painted
+    };
+    coverage pixel(int x, int y) const;
+    picture blank_picture() const;
+
     int columns_;  // samples
     int rows_;
     std::vector<std::uint32_t> samples_;  // 0x00RRGGBB

@@ -1,6 +1,6 @@
-# Draws the pictures afresh into OUT and fails unless they are byte for byte the files in ASSETS:
-# the committed pictures must be what their source draws. LAUNCHER, if given, runs TOOL (Wine for
-# a Windows build).
+# Draws the pictures and the icon afresh into OUT and fails unless they are byte for byte the files
+# in ASSETS: the committed files must be what their source draws. LAUNCHER, if given, runs TOOL
+# (Wine for a Windows build).
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 execute_process(COMMAND ${LAUNCHER} "${TOOL}" "${OUT}" RESULT_VARIABLE status)
@@ -8,8 +8,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "make_pictures failed: ${status}")
 endif()
 
-file(GLOB drawn RELATIVE "${OUT}" "${OUT}/*.bmp")
-file(GLOB committed RELATIVE "${ASSETS}" "${ASSETS}/*.bmp")
+file(GLOB drawn RELATIVE "${OUT}" "${OUT}/*.bmp" "${OUT}/*.png")
+file(GLOB committed RELATIVE "${ASSETS}" "${ASSETS}/*.bmp" "${ASSETS}/*.png")
 list(SORT drawn)
 list(SORT committed)
 if(NOT drawn STREQUAL committed)

@@ -115,7 +115,8 @@ program_run::program_run(const program_setup& setup, const std::string& display_
 
     spawn_request request;
     request.arguments = command_;
-    request.directory = (root / "run").string();
+    request.directory =
+        setup.in_program_folder ? fs::path(command_.back()).parent_path().string() : (root / "run").string();
     const char* path = std::getenv("PATH");
     request.environment = {
         {"PATH", (root / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
@@ -213,6 +214,11 @@ bool program_run::ask_to_close(Display* display) const {
     XSendEvent(display, window_, False, NoEventMask, &event);
     XSync(display, False);
     return true;
+}
+
+std::string program_run::running_file() const {
+    std::error_code failed;
+    return fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", failed).string();
 }
 
 bool program_run::running() {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The real program, started the way a person starts it: in a folder of its own that holds the
-// pictures a case gives it, with a stand-in opener first on PATH that records every address it is
+// pictures a case gives it (or in the program's own folder), with a stand-in opener first on PATH that records every address it is
 // handed and opens nothing. Everything that depends on how the program is run (natively or under
 // Wine) lives here, so that the cases only speak of what a person sees and does.
 //
@@ -27,6 +27,9 @@ struct program_setup {
     std::map<std::string, std::vector<std::uint8_t>> files;  // put into the program's folder
     opener_kind opener = opener_kind::returns_at_once;
     std::string renamed_to;  // run a copy of the program's file under this name (its extension added)
+    // Run in the folder of the program's file, as Explorer starts a program, instead of a folder
+    // of the case's own holding the files.
+    bool in_program_folder = false;
 };
 
 struct window_size {
@@ -66,6 +69,8 @@ public:
     bool ask_to_close(Display* display) const;
 
     bool running();
+    // The file the started process runs now: the program's, once a launcher has handed over to it.
+    std::string running_file() const;
     // The wait status once the program has ended, or none at the timeout.
     std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
     // After the end: waits for what it left behind (openers still running) to end too.

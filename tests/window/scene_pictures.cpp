@@ -1,5 +1,11 @@
 #include "scene_pictures.h"
 
+#include "picture_file.h"
+
+#ifndef SEASIDE_ASSETS_DIR
+#error "SEASIDE_ASSETS_DIR must name the folder of the committed pictures"
+#endif
+
 namespace {
 
 constexpr std::uint32_t ship_mark = 0x80;
@@ -23,6 +29,18 @@ void draw_transparent(picture& target, const picture& source, point at) {
             if (tx < 0 || ty < 0 || tx >= target.width || ty >= target.height) continue;
             if (source.at(x, y) != magenta) target.at(tx, ty) = source.at(x, y);
         }
+}
+
+bool shows_drawn_at(const picture& grab, const picture& background, const picture& drawn, point at) {
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            const int gx = at.x + x;
+            const int gy = at.y + y;
+            if (gx < 0 || gy < 0 || gx >= grab.width || gy >= grab.height) continue;
+            const std::uint32_t wanted = drawn.at(x, y) != magenta ? drawn.at(x, y) : background.at(gx, gy);
+            if (grab.at(gx, gy) != wanted) return false;
+        }
+    return true;
 }
 
 }  // namespace
@@ -101,6 +119,20 @@ picture composed(const scene_buffers& buffers, std::optional<point> ship, std::o
 
 corner_range bobbing_around(double x, double y) {
     return {static_cast<int>(x) - 5, static_cast<int>(y) - 10, static_cast<int>(x) + 5, static_cast<int>(y) + 10};
+}
+
+scene_buffers real_buffers() {
+    const std::string folder = SEASIDE_ASSETS_DIR;
+    return {read_bmp_file(folder + "/background.bmp"), read_bmp_file(folder + "/goodship.bmp"),
+            read_bmp_file(folder + "/lollipop.bmp")};
+}
+
+std::optional<point> find_drawn(const picture& grab, const picture& background, const picture& drawn,
+                                const corner_range& range) {
+    for (int y = range.top; y <= range.bottom; ++y)
+        for (int x = range.left; x <= range.right; ++x)
+            if (shows_drawn_at(grab, background, drawn, {x, y})) return point{x, y};
+    return std::nullopt;
 }
 
 std::string describe(point p) {

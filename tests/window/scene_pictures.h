@@ -50,5 +50,12 @@ struct corner_range {
     bool holds(point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
 };
 corner_range bobbing_around(double x, double y);
+
+// The committed pictures, which carry no marks: the scene as the packages show it.
+scene_buffers real_buffers();
+// Where a picture is drawn transparent over the background, searched for within the range; none
+// when no corner there shows it exactly. The other picture must not overlap it.
+std::optional<point> find_drawn(const picture& grab, const picture& background, const picture& drawn,
+                                const corner_range& range);
 std::string describe(point p);
 std::string describe(corner_range r);

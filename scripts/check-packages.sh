@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Checks the packages that scripts/package.sh made, as a person meets them, and installs none of
+# them onto the machine: lintian on the Debian package, desktop-file-validate on its menu entry;
+# the Debian package and the tarball each unpacked into a temporary folder, and each launcher
+# started under Xvfb from a folder with no pictures; the zip unpacked, and seaside.exe started
+# under Wine from its own folder. Those runs are cases of the real-window suite, built into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+for list in "" packages windows; do bash scripts/install-deps.sh $list; done
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)" --target window_test
+window_test=build/tests/window_test
+
+# The one package in out/packages/ whose name fits the pattern.
+package() {
+  local found=(out/packages/$1)
+  [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || { echo "no single package out/packages/$1" >&2; exit 1; }
+  echo "${found[0]}"
+}
+deb=$(package 'seaside_*_amd64.deb')
+tarball=$(package 'seaside-*-linux-x86_64.tar.gz')
+zip=$(package 'seaside-*-windows-x86_64.zip')
+
+work=$(mktemp -d)
+wine_state=$work/wine-prefix
+cleanup() {
+  bash tests/windows/wine.sh down "$wine_state"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== lintian $deb"
+lintian --fail-on error,warning "$deb"
+
+echo "== the Debian package's menu entry"
+mkdir "$work/deb" "$work/tarball" "$work/zip"
+dpkg-deb -x "$deb" "$work/deb"
+desktop-file-validate "$work/deb/usr/share/applications/seaside.desktop"
+
+echo "== the launchers of the unpacked Debian package and tarball"
+tar -xzf "$tarball" -C "$work/tarball"
+for launcher in "$work/deb/usr/games/seaside" "$work"/tarball/*/games/seaside; do
+  echo "-- $launcher"
+  SEASIDE_COMMAND=$launcher "$window_test" --gtest_filter='launcher.*'
+done
+
+echo "== the unzipped seaside.exe under Wine"
+unzip -q "$zip" -d "$work/zip"
+bash tests/windows/wine.sh up "$wine_state"
+exe=$(echo "$work"/zip/*/seaside.exe)
+SEASIDE_COMMAND="bash $PWD/tests/windows/wine.sh run $wine_state $exe" SEASIDE_GRABS_MAY_TEAR=1 \
+  "$window_test" --gtest_filter='real_scene.*'

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing and makes the three packages in out/packages/: the Debian package and
+# the Linux tarball of the same tree, built into build-package/ with the flags Debian builds its
+# own packages with, and the Windows zip, cross-compiled into build-package-win/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+for list in run packages windows; do bash scripts/install-deps.sh "$list"; done
+jobs=$(nproc)
+out=$PWD/out/packages
+rm -rf "$out"
+
+# Stack protection, checked string and memory calls, relocations read-only once bound at start.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSEASIDE_BENCH=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+cmake --build build-package -j "$jobs"
+(cd build-package && cpack -D CPACK_OUTPUT_FILE_PREFIX="$out")
+
+cmake -S . -B build-package-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build-package-win -j "$jobs"
+(cd build-package-win && cpack -D CPACK_OUTPUT_FILE_PREFIX="$out")
+ls -l "$out"
