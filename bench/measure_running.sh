@@ -7,7 +7,8 @@
 # through XTEST. For each it reports the program's CPU share of one core and its peak resident
 # memory, the X server's CPU share, and, in a second X server without MIT-SHM (as over ssh -X),
 # the bytes the program writes to its X connection each second. All of them get the same SDL hints
-# and a stand-in opener that opens nothing.
+# and a stand-in opener that opens nothing. Last, the time from the start of the program and of the
+# pygame scene to their first frame on the screen, the median of five starts.
 #
 # Needs Xvfb, xdotool and Debian's python3-pygame; builds the program and the idle window.
 set -euo pipefail
@@ -20,7 +21,7 @@ for tool in Xvfb xdotool; do
 done
 PYGAME_HIDE_SUPPORT_PROMPT=1 /usr/bin/python3 -c 'import pygame' 2>/dev/null || { echo "$0: python3-pygame is not installed" >&2; exit 1; }
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target seaside idle_sdl_window >/dev/null
+cmake --build build -j "$(nproc)" --target seaside idle_sdl_window first_frame >/dev/null
 
 work=$(mktemp -d)
 children=()
@@ -141,3 +142,14 @@ for mode in idle steered; do
   row "$mode, no MIT-SHM: bytes to X, MB/s" bytes "$mode" ""
   row "$mode, no MIT-SHM: the X server's CPU, %" x_cpu_without_shm "$mode" ""
 done
+
+# Milliseconds from the start to the first frame, the median of five starts in one X server.
+first_frame_median() {
+  start_x_server
+  (cd "$root/assets" && DISPLAY=$display "$root/build/bench/first_frame" 5 "$@") | awk '{print $2}' | sort -n |
+    awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+  kill -9 "$x_pid" 2>/dev/null || true
+  wait "$x_pid" 2>/dev/null || true
+}
+printf '%-46s %9s %9s\n' "first frame after the start, ms (median of 5)" "$(first_frame_median "$root/build/seaside")" \
+  "$(first_frame_median /usr/bin/python3 "$root/bench/pygame_scene.py")"
