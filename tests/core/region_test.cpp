@@ -31,7 +31,9 @@ TEST(region, holds_what_was_added_in_rectangles_that_never_overlap) {
         ASSERT_LE(r.rects().size(), static_cast<std::size_t>(region::capacity));
         for (const rect& a : r.rects()) {
             for (const rect& b : r.rects()) {
-                if (&a != &b) ASSERT_FALSE(overlap(a, b));
+                if (&a != &b) {
+                    ASSERT_FALSE(overlap(a, b));
+                }
             }
         }
         for (const rect& a : added)
