@@ -1,8 +1,10 @@
 // Writes the fuzz targets' seeds: for load_bitmap_fuzz a small file of every kind the loader
 // accepts, made by the tests' own fixture builder; for draw_image_fuzz positions on and beyond
-// every edge, NaN, infinities and huge values, in both modes and for every source size.
+// every edge, NaN, infinities and huge values, in both modes and for every source size; for
+// frame_sequence_fuzz runs of frames like the scene's, sprites moving over a background, which
+// random bytes seldom make.
 //
-// Usage: make_corpus DIRECTORY (it fills DIRECTORY/load_bitmap_fuzz and DIRECTORY/draw_image_fuzz)
+// Usage: make_corpus DIRECTORY (it fills a directory of each target's name in DIRECTORY)
 
 #include "bitmap_fixture.h"
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -125,6 +128,100 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> draws() {
     return inputs;
 }
 
+// The frame target's input: each operation's byte, then its arguments. Images are 0 to 4 (0 is
+// 6 x 4, 1 is 13 x 9, 2 is the screen's 40 x 30), 5 is the screen; positions are whole, within
+// -60..59, and lines within -5..34.
+class frame_sequence {
+public:
+    frame_sequence& lock() { return put({0}); }
+    frame_sequence& unlock(int first, int last) { return put({2, line(first), line(last)}); }
+    frame_sequence& draw(int source, bool transparent, int x, int y) {
+        return put({4, byte(source), byte(transparent ? 1 : 0), byte(x + 60), 0, byte(y + 60), 0});
+    }
+    frame_sequence& write_row(int picture, int y, int x, std::uint8_t colour) {
+        return put({8, byte(picture), byte(y), byte(x), 0, colour});
+    }
+    frame_sequence& read_screen() { return put({10}); }
+    frame_sequence& take() { return put({11}); }
+
+    std::vector<std::uint8_t> bytes;
+
+private:
+    static std::uint8_t byte(int value) { return static_cast<std::uint8_t>(value); }
+    static std::uint8_t line(int value) { return byte(value + 5); }
+    frame_sequence& put(std::initializer_list<std::uint8_t> more) {
+        bytes.insert(bytes.end(), more);
+        return *this;
+    }
+};
+
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> frame_sequences() {
+    frame_sequence shown_every_frame;
+    for (int t = 0; t < 8; ++t)
+        shown_every_frame.lock()
+            .draw(2, false, 0, 0)
+            .draw(0, true, 3 * t, 4)
+            .draw(1, true, 25 - 3 * t, 10 + t)
+            .unlock(0, -1)
+            .take();
+
+    // Eight sprites in two rows of four. After a first frame shown whole, the rows take turns to
+    // move a column, each frame naming the lines of the row that moved, and the frames are taken
+    // only at the end.
+    frame_sequence rows_taking_turns;
+    int moved[2] = {0, 0};
+    for (int t = 0; t < 7; ++t) {
+        const int row = t % 2;
+        if (t > 0) ++moved[row];
+        rows_taking_turns.lock();
+        for (int i = 0; i < 8; ++i) rows_taking_turns.draw(0, false, i % 4 * 10 + moved[i / 4], i / 4 * 5);
+        if (t == 0)
+            rows_taking_turns.unlock(0, -1).take();
+        else
+            rows_taking_turns.unlock(row * 5, row * 5 + 3);
+    }
+    rows_taking_turns.take();
+
+    frame_sequence nested_with_writes;
+    nested_with_writes.lock()
+        .draw(2, false, 0, 0)
+        .lock()
+        .draw(0, true, 5, 6)
+        .read_screen()
+        .write_row(0, 1, 2, 0x90)
+        .draw(0, true, 5, 12)
+        .unlock(2, 5)
+        .write_row(5, 20, 3, 0x91)
+        .unlock(10, 12)
+        .write_row(5, 25, 3, 0x92)
+        .take()
+        .lock()
+        .unlock(-1, -1)
+        .take();
+
+    // The same two sprites frame after frame, the screen written between frames and inside one,
+    // the unlocks naming the sprites' lines or every line.
+    frame_sequence still_frames_around_writes;
+    const auto still_frame = [&](int last_line) {
+        still_frames_around_writes.lock().draw(0, true, 5, 3).draw(1, false, 20, 1).unlock(0, last_line);
+    };
+    still_frame(9);
+    still_frames_around_writes.take().write_row(5, 20, 3, 0x93);
+    still_frame(9);
+    still_frame(-1);
+    still_frames_around_writes.take().lock().write_row(5, 22, 3, 0x94);
+    still_frame(9);
+    still_frames_around_writes.unlock(0, 9);
+    still_frame(9);
+    still_frame(-1);
+    still_frames_around_writes.take();
+
+    return {{"shown_every_frame", shown_every_frame.bytes},
+            {"still_frames_around_writes", still_frames_around_writes.bytes},
+            {"rows_taking_turns", rows_taking_turns.bytes},
+            {"nested_with_writes", nested_with_writes.bytes}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,7 +230,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path top = argv[1];
-    for (const auto& [target, inputs] : {std::pair{"load_bitmap_fuzz", bitmaps()}, std::pair{"draw_image_fuzz", draws()}}) {
+    for (const auto& [target, inputs] : {std::pair{"load_bitmap_fuzz", bitmaps()}, std::pair{"draw_image_fuzz", draws()},
+                                         std::pair{"frame_sequence_fuzz", frame_sequences()}}) {
         fs::create_directories(top / target);
         for (const auto& [name, bytes] : inputs)
             if (!write(top / target / name, bytes)) {

@@ -8,7 +8,8 @@ seconds=${FUZZ_SECONDS:-60}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSEASIDE_FUZZ=ON -DBUILD_TESTING=OFF -DSEASIDE_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target load_bitmap_fuzz draw_image_fuzz make_corpus
+targets=(load_bitmap_fuzz draw_image_fuzz frame_sequence_fuzz)
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}" make_corpus
 
 work=build-fuzz
 rm -rf "$work/seeds"
@@ -17,15 +18,18 @@ mkdir -p "$work/findings" "$work/tmp"
 export TMPDIR=$PWD/$work/tmp
 
 # A load of any file into the scene's buffers, made before the first input, needs no allocation
-# near a megabyte; the draw target makes sources up to 640 x 400 itself.
-declare -A malloc_limit_mb=([load_bitmap_fuzz]=1 [draw_image_fuzz]=4)
+# near a megabyte; the draw target makes sources up to 640 x 400 itself; the frame target's
+# pictures are all smaller than 50 x 40.
+declare -A malloc_limit_mb=([load_bitmap_fuzz]=1 [draw_image_fuzz]=4 [frame_sequence_fuzz]=1)
+# Half a kilobyte plays a hundred and more operations; 0 leaves the length to libFuzzer.
+declare -A max_len=([load_bitmap_fuzz]=0 [draw_image_fuzz]=0 [frame_sequence_fuzz]=512)
 
 status=0
-for target in load_bitmap_fuzz draw_image_fuzz; do
+for target in "${targets[@]}"; do
   mkdir -p "$work/corpus/$target"
   echo "== $target for ${seconds} s"
   if ! "$work/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb="${malloc_limit_mb[$target]}" \
-    -timeout=10 -print_final_stats=1 -artifact_prefix="$work/findings/$target-" \
+    -max_len="${max_len[$target]}" -timeout=10 -print_final_stats=1 -artifact_prefix="$work/findings/$target-" \
     "$work/corpus/$target" "$work/seeds/$target" >"$work/$target.log" 2>&1; then
     status=1
     tail -n 60 "$work/$target.log"
