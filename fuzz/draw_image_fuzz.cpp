@@ -55,12 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t coun
     const std::size_t made_of_count = count - header_bytes;
 
     static const image background = [] {
-        image made;
-        made.width = frame_width;
-        made.height = frame_height;
+        std::vector<std::uint32_t> pixels;
         for (int r = 0; r < frame_height; ++r)
-            for (int c = 0; c < frame_width; ++c) made.pixels.push_back(0x5A000000u | (r * 977u + c * 131u));
-        return made;
+            for (int c = 0; c < frame_width; ++c) pixels.push_back(0x5A000000u | (r * 977u + c * 131u));
+        return image(frame_width, frame_height, std::move(pixels));
     }();
     static image frame;
     static image expected;
@@ -69,14 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t coun
     expected = background;
 
     // About a quarter magenta, under every top byte, so that both sides of the colour key are met.
-    source.width = s.width;
-    source.height = s.height;
-    source.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
-    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+    std::vector<std::uint32_t> source_pixels(static_cast<std::size_t>(s.width) * s.height);
+    for (std::size_t i = 0; i < source_pixels.size(); ++i) {
         const std::uint32_t b = made_of_count == 0 ? static_cast<std::uint32_t>(i) : made_of[i % made_of_count];
-        source.pixels[i] = (b & 3) == 0 ? (b << 24 | transparent_colour)
+        source_pixels[i] = (b & 3) == 0 ? (b << 24 | transparent_colour)
                                         : (b << 24 ^ static_cast<std::uint32_t>(i) * 2654435761u);
     }
+    source = image(s.width, s.height, std::move(source_pixels));
 
     draw_image(&frame, x, y, &source, mode);
 
@@ -94,16 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t coun
             for (int c = static_cast<int>(first_column); c < static_cast<int>(end_column); ++c) {
                 const std::uint32_t p = source.row(static_cast<int>(r - top))[static_cast<int>(c - left)];
                 if (mode == draw_mode::copy)
-                    expected.row(r)[c] = p;
+                    expected.writable_row(r)[c] = p;
                 else if (!is_transparent(p))
-                    expected.row(r)[c] = p & colour_bytes;
+                    expected.writable_row(r)[c] = p & colour_bytes;
             }
         }
     }
 
-    if (frame.pixels != expected.pixels) {
-        const auto at = std::mismatch(frame.pixels.begin(), frame.pixels.end(), expected.pixels.begin());
-        const auto i = at.first - frame.pixels.begin();
+    if (frame.pixels() != expected.pixels()) {
+        const auto at = std::mismatch(frame.pixels().begin(), frame.pixels().end(), expected.pixels().begin());
+        const auto i = at.first - frame.pixels().begin();
         std::fprintf(stderr, "draw_image_fuzz: at (%d, %d) of a %d x %d draw at (%g, %g): %08x, not %08x\n",
                      static_cast<int>(i % frame_width), static_cast<int>(i / frame_width), s.width, s.height,
                      static_cast<double>(x), static_cast<double>(y), *at.first, *at.second);

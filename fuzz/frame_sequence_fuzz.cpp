@@ -12,9 +12,9 @@
 //  - whenever the screen is not locked, and whenever it is read, it holds what the model's does;
 //    every image always holds what the model's copy does;
 //  - a model window copies each rectangle of a taken region from the screen into what it shows.
-//    Every rectangle lies within the screen, on lines that the frames since the last take named:
-//    a frame names the lines from the first to the last that its unlocks, inner ones included,
-//    name. Right after a take that follows a frame, with nothing written onto the screen outside
+//    Every rectangle lies within the screen, between the first and the last line that the frames
+//    since the last take named: a frame names the lines from the first to the last that its
+//    unlocks, inner ones included, name, and the rectangles of frames taken together may be joined. Right after a take that follows a frame, with nothing written onto the screen outside
 //    a lock since, the window shows the screen on every line that frame named.
 //
 // Input: a byte picks each operation and the bytes after it are its arguments; missing bytes read
@@ -357,6 +357,18 @@ void load_bitmap_into(reader& in, int index) {
 
 void read_screen() { check_screen(); }
 
+// Frames taken together may have their rectangles joined, so a line between two named ones counts.
+bool named_between(const line_set& named, int y) {
+    bool above = false;
+    bool below = false;
+    for (int line = 0; line < screen_height; ++line) {
+        if (!named[static_cast<std::size_t>(line)]) continue;
+        above = above || line <= y;
+        below = below || line >= y;
+    }
+    return above && below;
+}
+
 void take_region() {
     if (model.depth != 0) return;
     std::lock_guard guard(facility_lock());
@@ -367,8 +379,8 @@ void take_region() {
             if (r.x < 0 || r.y < 0 || r.right() > screen_width || r.bottom() > screen_height)
                 fail("a changed rectangle reaches outside the screen");
             for (int y = r.y; y < r.bottom(); ++y) {
-                if (!model.named_since_take[y])
-                    fail("a changed rectangle holds a line no frame since the last take named");
+                if (!named_between(model.named_since_take, y))
+                    fail("a changed rectangle holds a line outside those the frames since the last take named");
                 std::copy_n(on_screen.begin() + static_cast<std::ptrdiff_t>(y) * screen_width + r.x, r.width,
                             model.shown.row(y) + r.x);
             }

@@ -22,13 +22,7 @@ struct size {
 };
 constexpr std::array<size, 3> scene_sizes = {{{550, 316}, {200, 244}, {97, 171}}};
 
-image blank(size s) {
-    image made;
-    made.width = s.width;
-    made.height = s.height;
-    made.pixels.assign(static_cast<std::size_t>(s.width) * s.height, unfilled_pixel);
-    return made;
-}
+image blank(size s) { return image(s.width, s.height, unfilled_pixel); }
 
 void fail(const char* why) {
     std::fprintf(stderr, "load_bitmap_fuzz: %s\n", why);
@@ -63,20 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<load_result, 3> results{};
     for (std::size_t i = 0; i < buffers.size(); ++i) {
         image& buffer = buffers[i];
-        std::fill(buffer.pixels.begin(), buffer.pixels.end(), unfilled_pixel);
+        std::ranges::fill(buffer.writable_pixels(), unfilled_pixel);
         results[i] = load_bitmap_from_memory(data, size, &buffer);
 
         if (buffer.width != scene_sizes[i].width || buffer.height != scene_sizes[i].height ||
-            buffer.pixels.size() != static_cast<std::size_t>(buffer.width) * buffer.height)
+            buffer.pixels().size() != static_cast<std::size_t>(buffer.width) * buffer.height)
             fail("the buffer's size changed");
         const bool refused = results[i] == load_result::not_a_bitmap || results[i] == load_result::bad_header;
-        if (refused && buffer.pixels != fresh[i].pixels) fail("a refused file changed the buffer");
+        if (refused && buffer.pixels() != fresh[i].pixels()) fail("a refused file changed the buffer");
     }
 
     if (write_scratch(data, size)) {
-        std::fill(from_file.pixels.begin(), from_file.pixels.end(), unfilled_pixel);
+        std::ranges::fill(from_file.writable_pixels(), unfilled_pixel);
         if (load_bitmap(scratch_file().c_str(), &from_file) != results[0]) fail("file and memory results differ");
-        if (from_file.pixels != buffers[0].pixels) fail("file and memory pixels differ");
+        if (from_file.pixels() != buffers[0].pixels()) fail("file and memory pixels differ");
     }
     return 0;
 }

@@ -26,9 +26,14 @@ void copy_rows(image& target, const image& source, int left, int top, const rect
                     area.width * area.height);
         return;
     }
-    for (int r = 0; r < area.height; ++r)
+    // An image copied onto itself lower down is copied from its bottom row up, so that no row is
+    // read after it has been written.
+    const bool upwards = &target == &source && area.y > from_y;
+    for (int i = 0; i < area.height; ++i) {
+        const int r = upwards ? area.height - 1 - i : i;
         copy_pixels(facility_pixels::row(target, area.y + r) + area.x, facility_pixels::row(source, from_y + r) + from_x,
                     area.width);
+    }
 }
 
 // Only the runs that are not magenta are written, each cut to the columns of the area.
@@ -94,4 +99,6 @@ void draw_image(image_handle target, float x, float y, image_handle source, draw
     before_writing(*target);
     if (source == screen()) carry_out_recorded_draws();
     draw_within(*target, *source, left, top, mode, part);
+    // Drawn onto itself, the image's runs were found from its pixels before this draw.
+    if (source == target) facility_pixels::new_version(*target);
 }

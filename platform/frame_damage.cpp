@@ -121,21 +121,23 @@ region finish_frame_record(int first_line, int last_line) {
 
 void draw_onto_screen(image& source, int left, int top, draw_mode mode) {
     image& target = *screen();
-    const rect visible = footprint(target, source, left, top, mode);
     if (!recording) {
         // Outside any frame: a write into the screen like any other.
-        if (visible.empty()) return;
         before_writing(target);
-        draw_within(target, source, left, top, mode, visible);
+        draw_within(target, source, left, top, mode, covered_part(target, left, top, source));
+        facility_pixels::new_version(target);  // the runs of its pixels, if found meanwhile, are gone
         return;
     }
     if (&source == &target || this_frame.count == most_draws) {
         stop_deferring();
         followable = false;
     }
+    const rect visible = footprint(target, source, left, top, mode);
     if (followable)
         this_frame.draws[static_cast<std::size_t>(this_frame.count++)] = {&source, source.version(), left, top, visible, mode};
     if (!deferring) draw_within(target, source, left, top, mode, visible);
+    // Whether now or at the unlock, this draw changes the screen's pixels.
+    facility_pixels::new_version(target);
 }
 
 void carry_out_recorded_draws() {

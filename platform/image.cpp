@@ -15,7 +15,7 @@ constexpr int screen_depth_bits = 32;
 
 image& image::operator=(const image& other) {
     if (this == &other) return *this;
-    if (is_screen_) before_writing(*this);
+    before_writing(*this);
     width = other.width;
     height = other.height;
     pixels_ = other.pixels();
