@@ -16,7 +16,9 @@ configure() {
 echo "== AddressSanitizer and UBSan: every test"
 configure build-asan -DSEASIDE_SANITIZE=address,undefined
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$suppressions/lsan.supp \
+# What a suppression matched is not told: the cases read the program's standard error as its own.
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer: the tests labelled threads"

@@ -9,6 +9,7 @@
 #include "sdl_keyboard.h"
 #include "window_thread.h"
 #include "window_title.h"
+#include "x11_display_loss.h"
 
 #include <SDL.h>
 
@@ -71,12 +72,13 @@ bool make_window(int width, int height, std::string& why) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
     if (!display_named(why)) return false;
+    const std::string title = window_title_for(executable_path());
+    end_program_when_the_display_is_lost(title);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
     }
     if (!driver_shows_windows(why)) return false;
-    const std::string title = window_title_for(executable_path());
     state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_SHOWN);
     if (state.window != nullptr) state.surface = SDL_GetWindowSurface(state.window);

@@ -92,9 +92,18 @@ x_server::x_server(const std::string& folder) : log_(folder + "/xvfb.log") {
     }
 }
 
-x_server::~x_server() {
+x_server::~x_server() { end(); }
+
+void x_server::end() {
     if (display_ != nullptr) XCloseDisplay(display_);
+    display_ = nullptr;
     if (pid_ > 0) end_process(pid_, false);
+    pid_ = -1;
+}
+
+void x_server::cut_off_client_of(Window window) {
+    XKillClient(display_, window);
+    XSync(display_, False);
 }
 
 int x_server::take_error() {

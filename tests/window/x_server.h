@@ -22,6 +22,12 @@ public:
     // The code of the last X error since the last call, 0 for none. Syncs first.
     int take_error();
 
+    // Ends the server under whatever is connected to it, the suite's own connection closed first:
+    // display() is null from then on.
+    void end();
+    // Closes the connection of the client that made the window, as xkill does.
+    void cut_off_client_of(Window window);
+
 private:
     std::string log_;
     pid_t pid_ = -1;
