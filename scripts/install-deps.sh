@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxss-dev
 )
 options=(--no-install-recommends)
 if [ "${1:-}" = windows ]; then

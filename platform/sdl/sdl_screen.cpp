@@ -71,6 +71,8 @@ bool make_window(int width, int height, std::string& why) {
     // A frame this small wants no OpenGL stack behind it: draw through the window's own surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
+    // A toy left open on a desk must not keep the screen lit all night.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!display_named(why)) return false;
     const std::string title = window_title_for(executable_path());
     end_program_when_the_display_is_lost(title);

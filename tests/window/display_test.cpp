@@ -1,7 +1,9 @@
-// The program and the display beneath it: losing it.
+// The program and the display beneath it: losing it, and letting its screen saver run.
 
 #include "deadline.h"
 #include "real_window_case.h"
+
+#include <X11/keysym.h>
 
 #include <filesystem>
 
@@ -43,5 +45,32 @@ const display_loss losses[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ways, lost_display, testing::ValuesIn(losses),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Left to itself, SDL keeps the screen saver off while a window is open, and resets the server's idle
+// time every 30 s besides: a toy left open on a desk would keep the screen lit all night.
+class screen_saver : public real_window_case {};
+
+TEST_F(screen_saver, comes_on_while_the_program_runs_with_no_input) {
+    constexpr auto delay = 31s;
+    server.set_screen_saver_delay(delay);
+    start();
+    wait_for_scene();
+    // Watched past the 30 s after which SDL would reset the idle time.
+    const deadline watched(delay + 2s);
+    x_server::screen_saver_state seen{0ms, false};
+    const bool came_on = poll_until(
+        [&] {
+            const x_server::screen_saver_state now = server.screen_saver();
+            if (now.idle < seen.idle)
+                fail("the server's idle time went back from " + std::to_string(seen.idle.count()) + " ms to " +
+                     std::to_string(now.idle.count()) + " ms");
+            if (!program->running()) fail("the program ended: " + program->output());
+            seen = now;
+            return seen.on && watched.passed();
+        },
+        delay + 30s, 500ms);
+    EXPECT_TRUE(came_on) << "no screen saver after " << seen.idle.count() << " ms with no input";
+    end_with_escape();
+}
 
 }  // namespace
