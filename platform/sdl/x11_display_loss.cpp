@@ -7,6 +7,7 @@
 #include "platform.h"
 
 #include <X11/Xlib.h>
+#include <signal.h>
 
 #include <cstdio>
 
@@ -20,9 +21,19 @@ int end_on_lost_display(Display* display) {
     end_program(1);
 }
 
+// A write to a connection that the server has closed raises SIGPIPE, which would end the program
+// silently before Xlib sees the loss. Blocked on this thread, it leaves the write failing instead.
+void let_writes_to_a_closed_connection_fail() {
+    sigset_t broken_pipe;
+    sigemptyset(&broken_pipe);
+    sigaddset(&broken_pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &broken_pipe, nullptr);
+}
+
 }  // namespace
 
 void end_program_when_the_display_is_lost(const std::string& program_name) {
     name_of_program = program_name;
     XSetIOErrorHandler(end_on_lost_display);
+    let_writes_to_a_closed_connection_fail();
 }
