@@ -3,8 +3,6 @@
 #include "deadline.h"
 #include "real_window_case.h"
 
-#include <X11/keysym.h>
-
 #include <filesystem>
 
 namespace {
