@@ -4,22 +4,56 @@
 #include "screen.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <thread>
 
 namespace {
 
+// How long the end of the process waits for the window thread to close its window, and for the
+// facility's lock: a thread stuck in a call to a display that no longer answers must not hold the
+// process up for ever.
+constexpr auto answer_time = std::chrono::seconds(1);
+
 std::string error_text;
-std::thread window_thread;
 std::atomic<bool> stopping{false};
 std::atomic<void (*)()> wake_step{nullptr};
+// Ready once the window thread has closed its window. The thread itself is detached from the start:
+// there is no thread object whose destruction at exit could end the process in std::terminate,
+// whichever thread calls exit.
+std::future<void> window_closed;
+thread_local bool on_window_thread = false;
 
+bool window_thread_answers() { return window_closed.wait_for(answer_time) == std::future_status::ready; }
+
+// Takes the facility's lock for the rest of the process, so that the thread left running keeps off
+// the frame, the key table and the key queue while the process's statics are destroyed under it.
+void keep_the_lock_to_the_end() {
+    const auto give_up = std::chrono::steady_clock::now() + answer_time;
+    while (!facility_lock().try_lock()) {
+        if (std::chrono::steady_clock::now() >= give_up) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The process's exit handler. Called on the window thread itself (from inside one of its steps, as
+// Xlib's handler of a lost display does) it cannot wait for that thread, nor close the window under
+// the step that is using it.
 void stop_window_thread() {
     stopping.store(true);
     wake_window_thread();
-    if (window_thread.joinable()) window_thread.join();
-    close_frame();
+    if (!window_closed.valid()) return;
+    if (!on_window_thread && window_thread_answers()) {
+        close_frame();
+        return;
+    }
+    keep_the_lock_to_the_end();
+}
+
+void stop_window_thread_at_exit() {
+    static bool registered = false;
+    if (!registered) registered = std::atexit(stop_window_thread) == 0;
 }
 
 }  // namespace
@@ -31,36 +65,38 @@ bool start_window_thread(int width, int height, int bits_per_pixel, window_steps
         return false;
     }
     open_frame(width, height);
+    // Before the thread starts: it may meet an exit while its window is still opening.
+    stop_window_thread_at_exit();
 
     std::promise<bool> opened;
     std::future<bool> result = opened.get_future();
+    std::promise<void> closed;
+    window_closed = closed.get_future();
     stopping.store(false);
-    window_thread = std::thread([opened = std::move(opened), width, height, steps]() mutable {
+    std::thread([opened = std::move(opened), closed = std::move(closed), width, height, steps]() mutable {
+        on_window_thread = true;
         std::string why;
         const bool made = steps.open(width, height, why);
-        if (!made) {
-            error_text = why;
-            steps.close();
-        }
+        if (!made) error_text = why;
         opened.set_value(made);
-        if (!made) return;
-        steps.serve();
+        if (made) steps.serve();
         steps.close();
-    });
+        closed.set_value();
+    }).detach();
     if (!result.get()) {
-        window_thread.join();
+        window_thread_answers();
+        window_closed = {};
         close_frame();
         return false;
     }
     wake_step.store(steps.wake);
-    std::atexit(stop_window_thread);
     return true;
 }
+
+bool window_thread_stopping() { return stopping.load(); }
 
 void wake_window_thread() {
     if (void (*wake)() = wake_step.load()) wake();
 }
-
-bool window_thread_stopping() { return stopping.load(); }
 
 const std::string& screen_error() { return error_text; }

@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxss-dev
 )
 options=(--no-install-recommends)
 case ${1:-} in

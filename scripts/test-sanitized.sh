@@ -16,17 +16,16 @@ configure() {
 echo "== AddressSanitizer and UBSan: every test"
 configure build-asan -DSEASIDE_SANITIZE=address,undefined
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$suppressions/lsan.supp \
+# What a suppression matched is not told: the cases read the program's standard error as its own.
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer: the tests labelled threads"
 configure build-tsan -DSEASIDE_SANITIZE=thread
 cmake --build build-tsan -j "$jobs" --target seaside window_test refresh_thread_test lock_and_keys_test
-# The focus cases are left out here: slowed tenfold by ThreadSanitizer, the ship was once seen to
-# step on after standing still without the focus, which no other build shows and no race report
-# explained. They run in the plain and the AddressSanitizer builds.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan -L threads -E '^focus\.' \
-  --output-on-failure -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan -L threads --output-on-failure \
+  -j "$jobs"
 
 echo "== Fuzzing"
 bash fuzz/run_fuzz.sh

@@ -1,21 +1,22 @@
 // The window over SDL2. One thread of ours owns it and makes every SDL video and event call: for
 // each event and each changed frame, at most every 10 ms, it handles the window's events, samples
 // the keyboard and copies the rectangles of the frame that changed since the last cycle to the
-// window. Other threads only wake it, through SDL's event queue.
+// window. Other threads only wake it (news_wait.h).
 
 #include "key_queue.h"
 #include "key_table.h"
+#include "news_wait.h"
 #include "platform.h"
 #include "screen.h"
 #include "sdl_keyboard.h"
 #include "window_thread.h"
 #include "window_title.h"
+#include "x11_display_loss.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +37,6 @@ struct window_state {
     SDL_Surface* surface = nullptr;
 } state;
 
-// The event that wakes the window's thread for a changed frame; 0 while there is no window.
-std::atomic<Uint32> wake_event{0};
 
 std::string executable_path() {
 #if defined(__linux__)
@@ -76,13 +75,16 @@ bool make_window(int width, int height, std::string& why) {
     // A frame this small wants no OpenGL stack behind it: draw through the window's own surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
+    // A toy left open on a desk must not keep the screen lit all night.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!display_named(why)) return false;
+    const std::string title = window_title_for(executable_path());
+    end_program_when_the_display_is_lost(title);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
     }
     if (!driver_shows_windows(why)) return false;
-    const std::string title = window_title_for(executable_path());
     state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_SHOWN);
     if (state.window != nullptr) state.surface = SDL_GetWindowSurface(state.window);
@@ -90,7 +92,7 @@ bool make_window(int width, int height, std::string& why) {
         why = SDL_GetError();
         return false;
     }
-    wake_event.store(SDL_RegisterEvents(1));
+    start_waiting(state.window);
     SDL_FillRect(state.surface, nullptr, SDL_MapRGB(state.surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(state.window);
     SDL_RaiseWindow(state.window);
@@ -98,7 +100,7 @@ bool make_window(int width, int height, std::string& why) {
 }
 
 void close_window() {
-    wake_event.store(0);
+    stop_waiting();
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state = window_state{};
     SDL_Quit();
@@ -197,22 +199,14 @@ void refresh_until_stopped() {
     while (!window_thread_stopping()) {
         const clock::time_point cycle_start = clock::now();
         refresh_once();
-        // Waiting leaves the event that ends it in the queue, for the next cycle.
-        SDL_WaitEventTimeout(nullptr, longest_wait_ms);
+        wait_for_news(longest_wait_ms);
         std::this_thread::sleep_until(cycle_start + refresh_pause);
     }
-}
-
-// SDL's event queue may be written from any thread, and a waiting SDL is woken by a new event.
-void wake_refresh() {
-    SDL_Event event{};
-    event.type = wake_event.load();
-    if (event.type != 0 && event.type != static_cast<Uint32>(-1)) SDL_PushEvent(&event);
 }
 
 }  // namespace
 
 bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
     return start_window_thread(width, height, bits_per_pixel,
-                               {make_window, refresh_until_stopped, close_window, wake_refresh});
+                               {make_window, refresh_until_stopped, close_window, tell_of_news});
 }

@@ -58,10 +58,12 @@ std::string executable_path() {
     }
 }
 
+// The system's error code and its text. Wine with no display to reach sets none for CreateWindowEx:
+// the reason then says so, and Wine's own diagnostics tell the rest.
 std::string system_error_text(const char* what) {
     const DWORD code = GetLastError();
     std::string text = std::string(what) + " failed";
-    if (code == 0) return text;
+    if (code == 0) return text + ", and the system gave no error code";
     text += " (error " + std::to_string(code) + ")";
     wchar_t* message = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

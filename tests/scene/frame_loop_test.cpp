@@ -35,6 +35,7 @@ struct limit_case {
     int passes_to_limit;
     double limit;
     bool vertical;
+    friend void PrintTo(const limit_case& c, std::ostream* out) { *out << c.name; }
 };
 
 class arrow_limits : public testing::TestWithParam<limit_case> {};
@@ -102,6 +103,7 @@ struct pair_case {
     std::set<int> pair;
     double x;
     double y;
+    friend void PrintTo(const pair_case& c, std::ostream* out) { *out << c.name; }
 };
 
 class opposite_arrows : public testing::TestWithParam<pair_case> {};

@@ -141,6 +141,8 @@ program_run::~program_run() {
 
 std::string program_run::file_name() const { return fs::path(command_.back()).filename().string(); }
 
+bool program_run::display_lost_beneath_it() const { return fs::path(command_.back()).extension() == ".exe"; }
+
 void program_run::wait_for_window(Display* display, const std::vector<Window>& ours) {
     const auto find = [&] {
         Window root = 0, parent = 0;

@@ -48,6 +48,9 @@ public:
 
     // The program's file name as a person would see it, for the title: the command's last word.
     std::string file_name() const;
+    // A Windows build runs here under Wine, which keeps the connections to the X server to itself:
+    // a lost display ends the program there, in Wine's words, before the program hears of it.
+    bool display_lost_beneath_it() const;
 
     // Waits for the program's window to be shown; throws, with what the program wrote, when it
     // ends or the time is up first.

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -97,8 +98,11 @@ TEST_F(focus, a_held_arrow_stops_moving_the_ship_when_another_window_takes_the_f
     });
     focus_other_window();
     // The ship may take a few more steps while the focus moves; then it must stand, well short of
-    // the limit at 351 where the arrow would take it.
-    std::vector<int> columns;  // the ship's column at each change of the scene
+    // the limit at 351 where the arrow would take it. A step moves it 3 columns from one frame to
+    // the next, the bobbing at most 1: it stands once nine new frames in a row have come without a
+    // step, and from then on it keeps to the 11 columns of its bobbing. Frames of its last steps
+    // must not count among the nine: they would put the range too far left for the standing ship.
+    std::vector<int> columns;  // the ship's column in each new frame since its last step
     std::optional<point> ship, lollipop;
     wait_for("the ship to stand still", [&](const seen_frame& f) {
         if (!f.ship) fail("the ship is not seen", &f);
@@ -106,11 +110,9 @@ TEST_F(focus, a_held_arrow_stops_moving_the_ship_when_another_window_takes_the_f
         if (f.ship == ship && f.lollipop == lollipop) return "no new frame";
         ship = f.ship;
         lollipop = f.lollipop;
+        if (!columns.empty() && std::abs(f.ship->x - columns.back()) > 1) columns.clear();
         columns.push_back(f.ship->x);
-        if (columns.size() > 9) columns.erase(columns.begin());
-        const auto [low, high] = std::minmax_element(columns.begin(), columns.end());
-        // Over eight frames a moving ship goes 24 columns, the bobbing at most 10.
-        return columns.size() == 9 && *high - *low <= 10 ? "" : "the ship still moves";
+        return columns.size() >= 9 ? "" : "the ship still moves";
     });
     const int low = *std::min_element(columns.begin(), columns.end());
     const int high = *std::max_element(columns.begin(), columns.end());

@@ -4,6 +4,7 @@
 #include "deadline.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/scrnsaver.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -92,9 +93,30 @@ x_server::x_server(const std::string& folder) : log_(folder + "/xvfb.log") {
     }
 }
 
-x_server::~x_server() {
+x_server::~x_server() { end(); }
+
+void x_server::end() {
     if (display_ != nullptr) XCloseDisplay(display_);
+    display_ = nullptr;
     if (pid_ > 0) end_process(pid_, false);
+    pid_ = -1;
+}
+
+void x_server::cut_off_client_of(Window window) {
+    XKillClient(display_, window);
+    XSync(display_, False);
+}
+
+void x_server::set_screen_saver_delay(std::chrono::seconds delay) {
+    XSetScreenSaver(display_, static_cast<int>(delay.count()), 0, DontPreferBlanking, AllowExposures);
+    XSync(display_, False);
+}
+
+x_server::screen_saver_state x_server::screen_saver() {
+    XScreenSaverInfo info{};
+    if (XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), &info) == 0)
+        throw std::runtime_error("the X server on " + name_ + " has no screen saver extension");
+    return {std::chrono::milliseconds(info.idle), info.state == ScreenSaverOn};
 }
 
 int x_server::take_error() {

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 
@@ -21,6 +22,20 @@ public:
 
     // The code of the last X error since the last call, 0 for none. Syncs first.
     int take_error();
+
+    // Ends the server under whatever is connected to it, the suite's own connection closed first:
+    // display() is null from then on.
+    void end();
+    // Closes the connection of the client that made the window, as xkill does.
+    void cut_off_client_of(Window window);
+
+    // The screen saver comes on after this long with no input.
+    void set_screen_saver_delay(std::chrono::seconds delay);
+    struct screen_saver_state {
+        std::chrono::milliseconds idle;  // since the last input, or since the screen saver was last reset
+        bool on;
+    };
+    screen_saver_state screen_saver();
 
 private:
     std::string log_;

@@ -1,0 +1,17 @@
+#pragma once
+
+// How the window's thread waits for news: an event from the display, or a frame that changed.
+// Other threads tell of a changed frame through a pipe of ours, never through the display, so
+// that only the window's thread ever talks to the X server.
+
+#include <SDL.h>
+
+// For the window, once it is made, until stop_waiting().
+void start_waiting(SDL_Window* window);
+void stop_waiting();
+
+// Returns once there is news, or after longest_ms. Where the display's connection cannot be
+// watched (other than X11), it returns after a short pause instead, as polling would.
+void wait_for_news(int longest_ms);
+// From any thread.
+void tell_of_news();
