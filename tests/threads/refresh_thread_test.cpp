@@ -8,6 +8,7 @@
 
 #include "platform.h"
 #include "region.h"
+#include "window_thread.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -75,11 +76,12 @@ int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rect
 
 namespace {
 
-// An event of no meaning to the window, so that its thread runs a cycle.
+// An event of no meaning to the window, and news of it, so that its thread runs a cycle.
 void nudge() {
     SDL_Event nothing{};
     nothing.type = SDL_USEREVENT;
     SDL_PushEvent(&nothing);
+    wake_window_thread();
 }
 
 // Until a whole cycle has run that began after this call; false if none did within 10 s.
