@@ -31,17 +31,12 @@ void start_waiting(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
         display = info.info.x11.display;
-    if (pipe2(news_pipe.data(), O_NONBLOCK | O_CLOEXEC) == 0) news_write_end.store(news_pipe[1]);
+    // Made once and kept to the end of the process: another thread may tell of news at any time,
+    // its exit included, and must never write to a descriptor that was closed and given out again.
+    if (news_pipe[0] < 0 && pipe2(news_pipe.data(), O_NONBLOCK | O_CLOEXEC) == 0) news_write_end.store(news_pipe[1]);
 }
 
-void stop_waiting() {
-    news_write_end.store(-1);
-    for (int& end : news_pipe) {
-        if (end >= 0) close(end);
-        end = -1;
-    }
-    display = nullptr;
-}
+void stop_waiting() { display = nullptr; }
 
 void wait_for_news(int longest_ms) {
     if (display == nullptr || news_pipe[0] < 0) {

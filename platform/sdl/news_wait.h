@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-// For the window, once it is made, until stop_waiting().
+// For the window, once it is made, until stop_waiting() before it is destroyed.
 void start_waiting(SDL_Window* window);
 void stop_waiting();
 
