@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "fixed_math.h"
+#include "palette.h"
 #include "pictures.h"
 
 namespace {
@@ -13,9 +14,7 @@ constexpr point sun = at(322, 62);
 constexpr int sun_radius = 21 * unit;
 constexpr int glow_radius = 120 * unit;
 
-constexpr colour sky_top{66, 134, 205};
 constexpr colour sky_middle{126, 185, 232};
-constexpr colour sky_low{214, 234, 242};
 constexpr colour glow{255, 244, 205};
 
 colour sky_at(point p) {
@@ -77,8 +76,6 @@ void draw_far_hills(canvas& c) {
            far);
 }
 
-constexpr colour sea_far{78, 150, 190};
-constexpr colour sea_near{22, 86, 142};
 
 void draw_sea(canvas& c) {
     c.fill(rectangle(at(0, horizon), at(width, height)), linear(at(0, horizon), sea_far, at(0, height), sea_near));

@@ -2,6 +2,7 @@
 // comes from the upper right, where the sun stands in the background.
 
 #include "canvas.h"
+#include "palette.h"
 #include "pictures.h"
 
 #include <algorithm>
@@ -13,14 +14,9 @@ constexpr int width = 200;
 constexpr int height = 244;
 constexpr int waterline = 182;
 
-constexpr colour wood_light{176, 112, 60};
-constexpr colour wood_dark{104, 58, 32};
 constexpr colour wood_deep{72, 40, 24};
-constexpr colour trim{238, 192, 82};
 constexpr colour trim_shade{186, 132, 50};
 constexpr colour rope{64, 44, 32};
-constexpr colour cloth_light{255, 250, 236};
-constexpr colour cloth_shade{214, 200, 174};
 constexpr colour flag_red{210, 42, 46};
 
 // The line of the waist from stern to bow, shifted down by drop pixels; the planks follow it.

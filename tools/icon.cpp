@@ -3,6 +3,7 @@
 
 #include "canvas.h"
 #include "fixed_math.h"
+#include "palette.h"
 #include "pictures.h"
 
 namespace {
@@ -12,15 +13,6 @@ constexpr int margin = 4;
 constexpr int corner = 26;
 constexpr int horizon = 84;
 
-constexpr colour sky_top{66, 134, 205};
-constexpr colour sky_low{214, 234, 242};
-constexpr colour sea_far{78, 150, 190};
-constexpr colour sea_near{22, 86, 142};
-constexpr colour wood_light{176, 112, 60};
-constexpr colour wood_dark{104, 58, 32};
-constexpr colour trim{238, 192, 82};
-constexpr colour cloth_light{255, 250, 236};
-constexpr colour cloth_shade{214, 200, 174};
 
 shape tile() {
     const int near = margin + corner;
@@ -82,13 +74,11 @@ void draw_ship(canvas& c) {
 // The candy's swirl: bands winding out from the middle, as in the lollipop picture.
 paint swirl(point centre, int radius) {
     return [=](point p) {
-        static constexpr colour bands[] = {{226, 46, 66}, {255, 249, 238}, {255, 164, 46},
-                                           {255, 249, 238}, {64, 160, 226}, {255, 249, 238}};
         const std::int64_t dx = p.x - centre.x;
         const std::int64_t dy = p.y - centre.y;
         const auto r = static_cast<int>(square_root(static_cast<std::uint64_t>(dx * dx + dy * dy)));
         const int turned = (direction(dx, dy) + r * full_turn / radius) & (full_turn - 1);
-        return bands[turned * 6 / full_turn];
+        return swirl_bands[turned * static_cast<int>(std::size(swirl_bands)) / full_turn];
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "fixed_math.h"
+#include "palette.h"
 #include "pictures.h"
 
 namespace {
@@ -11,21 +12,16 @@ constexpr int height = 171;
 constexpr point centre = at(48, 47);
 constexpr int radius = 46 * unit + unit / 2;
 
-constexpr colour cherry{226, 46, 66};
-constexpr colour cream{255, 249, 238};
-constexpr colour orange{255, 164, 46};
-constexpr colour sky{64, 160, 226};
 
 // Six bands winding out from the middle; each turns a little more the further out it is.
 colour swirl_at(point p) {
-    static constexpr colour bands[] = {cherry, cream, orange, cream, sky, cream};
-    constexpr int band_count = 6;
+    constexpr int band_count = static_cast<int>(std::size(swirl_bands));
     const std::int64_t dx = p.x - centre.x;
     const std::int64_t dy = p.y - centre.y;
     const auto r = static_cast<int>(square_root(static_cast<std::uint64_t>(dx * dx + dy * dy)));
     const int twist = r * full_turn * 3 / (radius * 2);  // one and a half turns from middle to rim
     const int turned = (direction(dx, dy) + twist) & (full_turn - 1);
-    return bands[turned * band_count / full_turn];
+    return swirl_bands[turned * band_count / full_turn];
 }
 
 // Light from the upper left: full there, falling towards the lower right rim.

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int polling_pause_ms = 10;
-
 Display* display = nullptr;  // touched by the window's thread alone
 std::array<int, 2> news_pipe{-1, -1};
 std::atomic<int> news_write_end{-1};
@@ -39,10 +37,8 @@ void start_waiting(SDL_Window* window) {
 void stop_waiting() { display = nullptr; }
 
 void wait_for_news(int longest_ms) {
-    if (display == nullptr || news_pipe[0] < 0) {
-        SDL_Delay(polling_pause_ms);
-        return;
-    }
+    // Nothing to watch: the caller's pause between cycles makes it polling.
+    if (display == nullptr || news_pipe[0] < 0) return;
     // Events that Xlib has read already, while the frame was sent, would not wake the poll.
     XFlush(display);
     if (XEventsQueued(display, QueuedAlready) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;

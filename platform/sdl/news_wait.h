@@ -11,7 +11,7 @@ void start_waiting(SDL_Window* window);
 void stop_waiting();
 
 // Returns once there is news, or after longest_ms. Where the display's connection cannot be
-// watched (other than X11), it returns after a short pause instead, as polling would.
+// watched (other than X11), it returns at once, and the caller's pause between cycles polls.
 void wait_for_news(int longest_ms);
 // From any thread.
 void tell_of_news();

@@ -58,14 +58,18 @@ protected:
         return pixels;
     }
 
-    // Draws the frame onto the screen between a lock and an unlock of every line, and the same
-    // draws at once onto the reference.
-    void play(const frame& draws, int first_line = -1, int last_line = -1) {
-        lock_screen();
+    // The draws onto the screen, and the same at once onto the reference.
+    void draw(const frame& draws) {
         for (const placed& d : draws) {
             draw_image(screen(), d.x, d.y, d.picture, d.mode);
             draw_image(&reference, d.x, d.y, d.picture, d.mode);
         }
+    }
+
+    // Draws the frame between a lock and an unlock of the lines given, every line by default.
+    void play(const frame& draws, int first_line = -1, int last_line = -1) {
+        lock_screen();
+        draw(draws);
         unlock_screen(first_line, last_line);
     }
 
@@ -171,10 +175,7 @@ TEST_F(frame_damage, a_write_into_the_screen_marks_every_line_the_unlock_names) 
     EXPECT_TRUE(screen_as_drawn_whole());
 
     lock_screen();
-    for (const placed& d : scene_at(5, 4)) {
-        draw_image(screen(), d.x, d.y, d.picture, d.mode);
-        draw_image(&reference, d.x, d.y, d.picture, d.mode);
-    }
+    draw(scene_at(5, 4));
     screen()->writable_row(0)[0] = 0x77;
     reference.writable_row(0)[0] = 0x77;
     unlock_screen(-1, -1);
@@ -186,10 +187,7 @@ TEST_F(frame_damage, what_reads_the_screen_inside_a_frame_sees_the_draws_made_be
     play(scene_at(5, 4));
     taken();
     lock_screen();
-    for (image_handle target : {screen(), &reference}) {
-        draw_image(target, 0, 0, backdrop, draw_mode::copy);
-        draw_image(target, 6, 4, sprite, draw_mode::transparent);
-    }
+    draw(scene_at(6, 4));
     EXPECT_EQ(screen()->row(4)[9], 0xA3u);
     EXPECT_TRUE(screen_as_drawn_whole());
     unlock_screen(-1, -1);
