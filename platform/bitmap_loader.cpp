@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -215,46 +216,53 @@ load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
 }
 
 // ---- Converting rows ----
+//
+// A row is converted where it was read, from its last pixel back: a pixel never takes fewer bytes in
+// the buffer than in the file, so each one is written only over bytes already converted. One row's
+// memory is all a load needs.
 
-void convert_indexed(const bitmap_layout& layout, const std::uint8_t* in, std::uint32_t* out, int count) {
-    const int b = layout.bits;
+void convert_indexed(const bitmap_layout& layout, std::uint32_t* row, std::size_t count) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(row);
+    const auto b = static_cast<std::size_t>(layout.bits);
     const unsigned index_mask = (1u << b) - 1;
-    for (int i = 0; i < count; ++i) {
-        const int bit = i * b;
+    for (std::size_t i = count; i-- > 0;) {
+        const std::size_t bit = i * b;
         const unsigned index = in[bit / 8] >> (8 - b - bit % 8) & index_mask;
-        out[i] = layout.colours[index];  // an index past a short table reads as black
+        row[i] = layout.colours[index];  // an index past a short table reads as black
     }
 }
 
-void convert_masked(const bitmap_layout& layout, const channel (&channels)[4], const std::uint8_t* in,
-                    std::uint32_t* out, int count) {
-    const int step = layout.bits / 8;
-    for (int i = 0; i < count; ++i) {
+void convert_masked(const bitmap_layout& layout, const channel (&channels)[4], std::uint32_t* row,
+                    std::size_t count) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(row);
+    const auto step = static_cast<std::size_t>(layout.bits / 8);
+    for (std::size_t i = count; i-- > 0;) {
         const std::uint8_t* p = in + i * step;
         std::uint32_t value = p[0] | p[1] << 8;
         if (step >= 3) value |= p[2] << 16;
         if (step == 4) value |= static_cast<std::uint32_t>(p[3]) << 24;
         const std::uint32_t alpha = layout.own_alpha ? channels[3](value) : 0xFF;
-        out[i] = alpha << 24 | channels[0](value) << 16 | channels[1](value) << 8 | channels[2](value);
+        row[i] = alpha << 24 | channels[0](value) << 16 | channels[1](value) << 8 | channels[2](value);
     }
 }
 
 // The rows of the scene's pictures: one 32-bit load per pixel, with the bytes already where the
 // buffer wants them, runs several times faster than putting a pixel together byte by byte. The
 // row has slack behind it for the last 24-bit pixel's fourth byte.
-void convert_rgb(int bits, const std::uint8_t* in, std::uint32_t* out, int count) {
-    const int step = bits / 8;
+void convert_rgb(int bits, std::uint32_t* row, std::size_t count) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(row);
+    const auto step = static_cast<std::size_t>(bits / 8);
     if constexpr (std::endian::native == std::endian::little) {
-        for (int i = 0; i < count; ++i) {
+        for (std::size_t i = count; i-- > 0;) {
             std::uint32_t value;
-            std::memcpy(&value, in + static_cast<std::ptrdiff_t>(i) * step, sizeof value);
-            out[i] = opaque | (value & colour_bytes);
+            std::memcpy(&value, in + i * step, sizeof value);
+            row[i] = opaque | (value & colour_bytes);
         }
         return;
     }
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = count; i-- > 0;) {
         const std::uint8_t* p = in + i * step;
-        out[i] = opaque | p[2] << 16 | p[1] << 8 | p[0];
+        row[i] = opaque | p[2] << 16 | p[1] << 8 | p[0];
     }
 }
 
@@ -274,32 +282,34 @@ load_result load(Bytes& bytes, image& dest) {
     bitmap_layout layout;
     if (const load_result refused = read_layout(bytes, layout); refused != load_result::loaded) return refused;
 
-    const int columns = static_cast<int>(std::min<std::int64_t>(layout.width, dest.width));
+    const auto columns = static_cast<std::size_t>(std::min<std::int64_t>(layout.width, dest.width));
     const int rows = static_cast<int>(std::min<std::int64_t>(layout.height, dest.height));
-    const std::size_t row_bytes = (static_cast<std::size_t>(columns) * layout.bits + 7) / 8;
+    const std::size_t row_bytes = (columns * static_cast<std::size_t>(layout.bits) + 7) / 8;
     // A row's padding is read along with it, so that rows follow one another in the file without
     // a step between them; a last row without padding still reads in full.
     const std::size_t padding = layout.stride - row_bytes <= 3 ? static_cast<std::size_t>(layout.stride - row_bytes) : 0;
-    std::vector<std::uint8_t> row(row_bytes + 4);  // with slack for convert_rgb
+    // Room for the converted row, and for the row as read with slack for convert_rgb.
+    std::vector<std::uint32_t> row(std::max(columns, (row_bytes + 4 + 3) / 4));
+    auto* const read_into = reinterpret_cast<std::uint8_t*>(row.data());
     const channel channels[4] = {channel(layout.masks[0]), channel(layout.masks[1]), channel(layout.masks[2]),
                                  channel(layout.masks[3])};
 
-    // In file order, so that a file that ends early keeps the rows stored before the end.
-    std::lock_guard guard(facility_lock());
-    std::uint32_t* const pixels = dest.writable_pixels().data();
+    // In file order, so that a file that ends early keeps the rows stored before the end. The lock
+    // is held only to write a converted row: reading the file, however slow, keeps nobody waiting.
     const std::int64_t first_file_row = layout.top_down ? 0 : layout.height - rows;
     for (std::int64_t file_row = first_file_row; file_row < first_file_row + rows; ++file_row) {
         std::uint64_t offset = 0;
-        if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.data(), row_bytes + padding) < row_bytes)
+        if (!row_offset(layout, file_row, offset) || bytes.read(offset, read_into, row_bytes + padding) < row_bytes)
             return load_result::truncated;
-        const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
-        std::uint32_t* out = pixels + static_cast<std::size_t>(buffer_row) * static_cast<std::size_t>(dest.width);
         if (layout.bits <= 8)
-            convert_indexed(layout, row.data(), out, columns);
+            convert_indexed(layout, row.data(), columns);
         else if (layout.masked)
-            convert_masked(layout, channels, row.data(), out, columns);
+            convert_masked(layout, channels, row.data(), columns);
         else
-            convert_rgb(layout.bits, row.data(), out, columns);
+            convert_rgb(layout.bits, row.data(), columns);
+        const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
+        std::lock_guard guard(facility_lock());
+        std::memcpy(dest.writable_row(static_cast<int>(buffer_row)), row.data(), columns * sizeof(std::uint32_t));
     }
 
     // The rows the buffer had no room for must still be in the file; the last row's padding may be
