@@ -175,6 +175,7 @@ void refresh_once() {
     {
         std::lock_guard guard(facility_lock());
         news = handle_window_events();
+        finish_key_events();
         region changed;
         take_changed_region(changed);
         if (news.resized) {
