@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(sizes, refused_window, testing::ValuesIn(refused),
 }
 
 TEST(second_open, at_the_same_size_is_the_window_already_open) {
-    EXPECT_EXIT(open_twice(8, 4), testing::ExitedWithCode(status), "^(window closed)?$");
+    EXPECT_EXIT(open_twice(8, 4), testing::ExitedWithCode(status), "^window closed$");
 }
 
 TEST(second_open, at_another_size_fails_saying_which_window_is_open) {
