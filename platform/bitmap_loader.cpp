@@ -217,54 +217,81 @@ load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
 
 // ---- Converting rows ----
 //
-// A row is converted where it was read, from its last pixel back: a pixel never takes fewer bytes in
-// the buffer than in the file, so each one is written only over bytes already converted. One row's
-// memory is all a load needs.
+// Pixel i of a row is read from in + (first + i) pixels on, and written to out[i].
 
-void convert_indexed(const bitmap_layout& layout, std::uint32_t* row, std::size_t count) {
-    const auto* in = reinterpret_cast<const std::uint8_t*>(row);
+void convert_indexed(const bitmap_layout& layout, const std::uint8_t* in, std::size_t first, std::size_t count,
+                     std::uint32_t* out) {
     const auto b = static_cast<std::size_t>(layout.bits);
     const unsigned index_mask = (1u << b) - 1;
-    for (std::size_t i = count; i-- > 0;) {
-        const std::size_t bit = i * b;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t bit = (first + i) * b;
         const unsigned index = in[bit / 8] >> (8 - b - bit % 8) & index_mask;
-        row[i] = layout.colours[index];  // an index past a short table reads as black
+        out[i] = layout.colours[index];  // an index past a short table reads as black
     }
 }
 
-void convert_masked(const bitmap_layout& layout, const channel (&channels)[4], std::uint32_t* row,
-                    std::size_t count) {
-    const auto* in = reinterpret_cast<const std::uint8_t*>(row);
+void convert_masked(const bitmap_layout& layout, const channel (&channels)[4], const std::uint8_t* in,
+                    std::size_t first, std::size_t count, std::uint32_t* out) {
     const auto step = static_cast<std::size_t>(layout.bits / 8);
-    for (std::size_t i = count; i-- > 0;) {
-        const std::uint8_t* p = in + i * step;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = in + (first + i) * step;
         std::uint32_t value = p[0] | p[1] << 8;
         if (step >= 3) value |= p[2] << 16;
         if (step == 4) value |= static_cast<std::uint32_t>(p[3]) << 24;
         const std::uint32_t alpha = layout.own_alpha ? channels[3](value) : 0xFF;
-        row[i] = alpha << 24 | channels[0](value) << 16 | channels[1](value) << 8 | channels[2](value);
+        out[i] = alpha << 24 | channels[0](value) << 16 | channels[1](value) << 8 | channels[2](value);
     }
 }
 
 // The rows of the scene's pictures: one 32-bit load per pixel, with the bytes already where the
 // buffer wants them, runs several times faster than putting a pixel together byte by byte. The
 // row has slack behind it for the last 24-bit pixel's fourth byte.
-void convert_rgb(int bits, std::uint32_t* row, std::size_t count) {
-    const auto* in = reinterpret_cast<const std::uint8_t*>(row);
+void convert_rgb(int bits, const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
     const auto step = static_cast<std::size_t>(bits / 8);
     if constexpr (std::endian::native == std::endian::little) {
-        for (std::size_t i = count; i-- > 0;) {
+        for (std::size_t i = 0; i < count; ++i) {
             std::uint32_t value;
-            std::memcpy(&value, in + i * step, sizeof value);
-            row[i] = opaque | (value & colour_bytes);
+            std::memcpy(&value, in + (first + i) * step, sizeof value);
+            out[i] = opaque | (value & colour_bytes);
         }
         return;
     }
-    for (std::size_t i = count; i-- > 0;) {
-        const std::uint8_t* p = in + i * step;
-        row[i] = opaque | p[2] << 16 | p[1] << 8 | p[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = in + (first + i) * step;
+        out[i] = opaque | p[2] << 16 | p[1] << 8 | p[0];
     }
 }
+
+// One row's memory is all a load needs: the row is read into the end of a buffer of one converted
+// row (and slack), and converted to its start. A pixel never takes fewer bytes converted than
+// read, so the pixels written never reach the bytes of those still to be read. Each part goes
+// through a small buffer that nothing else points into, which lets the compiler use vector code.
+class row_buffer {
+public:
+    row_buffer(std::size_t columns, std::size_t row_bytes)
+        : columns_(columns), words_(columns + slack_words), read_at_(columns * sizeof(std::uint32_t) - row_bytes) {}
+
+    // Where the row as read goes: its bytes, its padding up to 3 bytes and convert_rgb's slack fit.
+    std::uint8_t* read_into() { return reinterpret_cast<std::uint8_t*>(words_.data()) + read_at_; }
+
+    template <class Convert>
+    void convert(Convert convert_part) {
+        std::array<std::uint32_t, 64> part;
+        for (std::size_t first = 0; first < columns_; first += part.size()) {
+            const std::size_t count = std::min(part.size(), columns_ - first);
+            convert_part(read_into(), first, count, part.data());
+            std::memcpy(words_.data() + first, part.data(), count * sizeof(std::uint32_t));
+        }
+    }
+
+    const std::uint32_t* pixels() const { return words_.data(); }
+
+private:
+    static constexpr std::size_t slack_words = 2;
+    std::size_t columns_;
+    std::vector<std::uint32_t> words_;
+    std::size_t read_at_;
+};
 
 // Where a row of the file starts, or false when that lies beyond any file.
 bool row_offset(const bitmap_layout& layout, std::int64_t file_row, std::uint64_t& offset) {
@@ -288,9 +315,7 @@ load_result load(Bytes& bytes, image& dest) {
     // A row's padding is read along with it, so that rows follow one another in the file without
     // a step between them; a last row without padding still reads in full.
     const std::size_t padding = layout.stride - row_bytes <= 3 ? static_cast<std::size_t>(layout.stride - row_bytes) : 0;
-    // Room for the converted row, and for the row as read with slack for convert_rgb.
-    std::vector<std::uint32_t> row(std::max(columns, (row_bytes + 4 + 3) / 4));
-    auto* const read_into = reinterpret_cast<std::uint8_t*>(row.data());
+    row_buffer row(columns, row_bytes);
     const channel channels[4] = {channel(layout.masks[0]), channel(layout.masks[1]), channel(layout.masks[2]),
                                  channel(layout.masks[3])};
 
@@ -299,17 +324,23 @@ load_result load(Bytes& bytes, image& dest) {
     const std::int64_t first_file_row = layout.top_down ? 0 : layout.height - rows;
     for (std::int64_t file_row = first_file_row; file_row < first_file_row + rows; ++file_row) {
         std::uint64_t offset = 0;
-        if (!row_offset(layout, file_row, offset) || bytes.read(offset, read_into, row_bytes + padding) < row_bytes)
+        if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.read_into(), row_bytes + padding) < row_bytes)
             return load_result::truncated;
         if (layout.bits <= 8)
-            convert_indexed(layout, row.data(), columns);
+            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
+                convert_indexed(layout, in, first, count, out);
+            });
         else if (layout.masked)
-            convert_masked(layout, channels, row.data(), columns);
+            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
+                convert_masked(layout, channels, in, first, count, out);
+            });
         else
-            convert_rgb(layout.bits, row.data(), columns);
+            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
+                convert_rgb(layout.bits, in, first, count, out);
+            });
         const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
         std::lock_guard guard(facility_lock());
-        std::memcpy(dest.writable_row(static_cast<int>(buffer_row)), row.data(), columns * sizeof(std::uint32_t));
+        std::memcpy(dest.writable_row(static_cast<int>(buffer_row)), row.pixels(), columns * sizeof(std::uint32_t));
     }
 
     // The rows the buffer had no room for must still be in the file; the last row's padding may be
