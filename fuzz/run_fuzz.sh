@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSEASIDE_FUZZ=ON -DBUILD_TESTING=OFF -DSEASIDE_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 targets=(load_bitmap_fuzz draw_image_fuzz frame_sequence_fuzz)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}" make_corpus
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -215,22 +216,25 @@ load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
 }
 
 // ---- Converting rows ----
+//
+// Pixel i of a row is read from in + (first + i) pixels on, and written to out[i].
 
-void convert_indexed(const bitmap_layout& layout, const std::uint8_t* in, std::uint32_t* out, int count) {
-    const int b = layout.bits;
+void convert_indexed(const bitmap_layout& layout, const std::uint8_t* in, std::size_t first, std::size_t count,
+                     std::uint32_t* out) {
+    const auto b = static_cast<std::size_t>(layout.bits);
     const unsigned index_mask = (1u << b) - 1;
-    for (int i = 0; i < count; ++i) {
-        const int bit = i * b;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t bit = (first + i) * b;
         const unsigned index = in[bit / 8] >> (8 - b - bit % 8) & index_mask;
         out[i] = layout.colours[index];  // an index past a short table reads as black
     }
 }
 
 void convert_masked(const bitmap_layout& layout, const channel (&channels)[4], const std::uint8_t* in,
-                    std::uint32_t* out, int count) {
-    const int step = layout.bits / 8;
-    for (int i = 0; i < count; ++i) {
-        const std::uint8_t* p = in + i * step;
+                    std::size_t first, std::size_t count, std::uint32_t* out) {
+    const auto step = static_cast<std::size_t>(layout.bits / 8);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = in + (first + i) * step;
         std::uint32_t value = p[0] | p[1] << 8;
         if (step >= 3) value |= p[2] << 16;
         if (step == 4) value |= static_cast<std::uint32_t>(p[3]) << 24;
@@ -242,21 +246,52 @@ void convert_masked(const bitmap_layout& layout, const channel (&channels)[4], c
 // The rows of the scene's pictures: one 32-bit load per pixel, with the bytes already where the
 // buffer wants them, runs several times faster than putting a pixel together byte by byte. The
 // row has slack behind it for the last 24-bit pixel's fourth byte.
-void convert_rgb(int bits, const std::uint8_t* in, std::uint32_t* out, int count) {
-    const int step = bits / 8;
+void convert_rgb(int bits, const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
+    const auto step = static_cast<std::size_t>(bits / 8);
     if constexpr (std::endian::native == std::endian::little) {
-        for (int i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             std::uint32_t value;
-            std::memcpy(&value, in + static_cast<std::ptrdiff_t>(i) * step, sizeof value);
+            std::memcpy(&value, in + (first + i) * step, sizeof value);
             out[i] = opaque | (value & colour_bytes);
         }
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        const std::uint8_t* p = in + i * step;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = in + (first + i) * step;
         out[i] = opaque | p[2] << 16 | p[1] << 8 | p[0];
     }
 }
+
+// One row's memory is all a load needs: the row is read into the end of a buffer of one converted
+// row (and slack), and converted to its start. A pixel never takes fewer bytes converted than
+// read, so the pixels written never reach the bytes of those still to be read. Each part goes
+// through a small buffer that nothing else points into, which lets the compiler use vector code.
+class row_buffer {
+public:
+    row_buffer(std::size_t columns, std::size_t row_bytes)
+        : columns_(columns), words_(columns + slack_words), read_at_(columns * sizeof(std::uint32_t) - row_bytes) {}
+
+    // Where the row as read goes: its bytes, its padding up to 3 bytes and convert_rgb's slack fit.
+    std::uint8_t* read_into() { return reinterpret_cast<std::uint8_t*>(words_.data()) + read_at_; }
+
+    template <class Convert>
+    void convert(Convert convert_part) {
+        std::array<std::uint32_t, 64> part;
+        for (std::size_t first = 0; first < columns_; first += part.size()) {
+            const std::size_t count = std::min(part.size(), columns_ - first);
+            convert_part(read_into(), first, count, part.data());
+            std::memcpy(words_.data() + first, part.data(), count * sizeof(std::uint32_t));
+        }
+    }
+
+    const std::uint32_t* pixels() const { return words_.data(); }
+
+private:
+    static constexpr std::size_t slack_words = 2;
+    std::size_t columns_;
+    std::vector<std::uint32_t> words_;
+    std::size_t read_at_;
+};
 
 // Where a row of the file starts, or false when that lies beyond any file.
 bool row_offset(const bitmap_layout& layout, std::int64_t file_row, std::uint64_t& offset) {
@@ -274,32 +309,38 @@ load_result load(Bytes& bytes, image& dest) {
     bitmap_layout layout;
     if (const load_result refused = read_layout(bytes, layout); refused != load_result::loaded) return refused;
 
-    const int columns = static_cast<int>(std::min<std::int64_t>(layout.width, dest.width));
+    const auto columns = static_cast<std::size_t>(std::min<std::int64_t>(layout.width, dest.width));
     const int rows = static_cast<int>(std::min<std::int64_t>(layout.height, dest.height));
-    const std::size_t row_bytes = (static_cast<std::size_t>(columns) * layout.bits + 7) / 8;
+    const std::size_t row_bytes = (columns * static_cast<std::size_t>(layout.bits) + 7) / 8;
     // A row's padding is read along with it, so that rows follow one another in the file without
     // a step between them; a last row without padding still reads in full.
     const std::size_t padding = layout.stride - row_bytes <= 3 ? static_cast<std::size_t>(layout.stride - row_bytes) : 0;
-    std::vector<std::uint8_t> row(row_bytes + 4);  // with slack for convert_rgb
+    row_buffer row(columns, row_bytes);
     const channel channels[4] = {channel(layout.masks[0]), channel(layout.masks[1]), channel(layout.masks[2]),
                                  channel(layout.masks[3])};
 
-    // In file order, so that a file that ends early keeps the rows stored before the end.
-    std::lock_guard guard(facility_lock());
-    std::uint32_t* const pixels = dest.writable_pixels().data();
+    // In file order, so that a file that ends early keeps the rows stored before the end. The lock
+    // is held only to write a converted row: reading the file, however slow, keeps nobody waiting.
     const std::int64_t first_file_row = layout.top_down ? 0 : layout.height - rows;
     for (std::int64_t file_row = first_file_row; file_row < first_file_row + rows; ++file_row) {
         std::uint64_t offset = 0;
-        if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.data(), row_bytes + padding) < row_bytes)
+        if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.read_into(), row_bytes + padding) < row_bytes)
             return load_result::truncated;
-        const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
-        std::uint32_t* out = pixels + static_cast<std::size_t>(buffer_row) * static_cast<std::size_t>(dest.width);
         if (layout.bits <= 8)
-            convert_indexed(layout, row.data(), out, columns);
+            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
+                convert_indexed(layout, in, first, count, out);
+            });
         else if (layout.masked)
-            convert_masked(layout, channels, row.data(), out, columns);
+            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
+                convert_masked(layout, channels, in, first, count, out);
+            });
         else
-            convert_rgb(layout.bits, row.data(), out, columns);
+            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
+                convert_rgb(layout.bits, in, first, count, out);
+            });
+        const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
+        std::lock_guard guard(facility_lock());
+        std::memcpy(dest.writable_row(static_cast<int>(buffer_row)), row.pixels(), columns * sizeof(std::uint32_t));
     }
 
     // The rows the buffer had no room for must still be in the file; the last row's padding may be

@@ -62,6 +62,7 @@ std::string next_key();
 double seconds_timer();
 void sleep_ms(int milliseconds);
 // Hands a command to the system. "start ADDRESS" opens the address in the default handler and
-// returns at once, without waiting for the page to be closed.
+// returns at once, without waiting for the page to be closed: 0 once the opener runs, else the
+// failure. Why no page opened is said once on standard error, also when the opener fails later.
 int run_command(const char* command);
 [[noreturn]] void end_program(int status);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <new>
+#include <string>
 #include <thread>
 
 namespace {
@@ -59,12 +61,29 @@ void stop_window_thread_at_exit() {
 }  // namespace
 
 bool start_window_thread(int width, int height, int bits_per_pixel, window_steps steps) {
-    if (screen() != nullptr) return true;
-    if (bits_per_pixel != 32 || width < 1 || height < 1) {
+    // Past this no display shows the whole window, and its frame alone would take a gigabyte.
+    constexpr int largest_side = 16384;
+    const auto size_text = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
+    if (const image_handle open = screen(); open != nullptr) {
+        if (open->width == width && open->height == height) return true;
+        error_text = "a window of " + size_text(open->width, open->height) + " is open already";
+        return false;
+    }
+    if (bits_per_pixel != 32) {
         error_text = "only a 32-bit window can be opened";
         return false;
     }
-    open_frame(width, height);
+    if (width < 1 || height < 1 || width > largest_side || height > largest_side) {
+        error_text = "a window of " + size_text(width, height) + " cannot be opened: each side must be 1 to " +
+                     std::to_string(largest_side) + " pixels";
+        return false;
+    }
+    try {
+        open_frame(width, height);
+    } catch (const std::bad_alloc&) {
+        error_text = "not enough memory for a frame of " + size_text(width, height);
+        return false;
+    }
     // Before the thread starts: it may meet an exit while its window is still opening.
     stop_window_thread_at_exit();
 

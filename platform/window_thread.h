@@ -14,7 +14,9 @@ struct window_steps {
 };
 
 // Opens the frame and starts the thread, waiting until open has answered. When no window opens the
-// thread is gone again, the frame dropped and screen_error() says why. The process's exit stops
+// thread is gone again, the frame dropped and screen_error() says why; so it is for a side past
+// 16384 pixels or too large a frame for memory. While a window is open, a second call at its size
+// is true and at any other false. The process's exit stops
 // the thread and closes the window; called on the window thread itself, or while that thread does
 // not answer within a second, it leaves the window to the end of the process instead.
 bool start_window_thread(int width, int height, int bits_per_pixel, window_steps steps);

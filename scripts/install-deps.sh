@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  clang libclang-rt-14-dev
+  clang
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils
@@ -30,14 +30,34 @@ packages)
   ;;
 esac
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}"
+updated=
+update_once() {
+  [ -n "$updated" ] || "${as_root[@]}" apt-get update -qq
+  updated=1
+}
+# sudo's env_reset would drop a variable set in front of it: env hands it on to apt-get itself.
+install() {
+  echo "Installing: $*"
+  update_once
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${options[@]}" "$@"
+}
+
+missing=()
+for package in "${packages[@]}"; do
+  installed "$package" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] || install "${missing[@]}"
+
+# The sanitizer and fuzzer runtimes of the clang installed come in a package of clang's own major
+# version (14 on Debian 12, 18 on Ubuntu 24.04), where its release ships them apart from clang.
+if [ -z "${1:-}" ]; then
+  runtime=libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev
+  if ! installed "$runtime"; then
+    update_once
+    if apt-cache show "$runtime" >/dev/null 2>&1; then install "$runtime"; fi
+  fi
+fi

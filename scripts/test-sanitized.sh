@@ -10,7 +10,8 @@ suppressions=$PWD/tests/sanitizers
 configure() {
   local dir=$1
   shift
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEASIDE_BENCH=OFF "$@" >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEASIDE_BENCH=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" >/dev/null
 }
 
 echo "== AddressSanitizer and UBSan: every test"

@@ -5,6 +5,8 @@
 #include "key_table.h"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -75,19 +77,62 @@ bool is_menu_key(const SDL_Keysym& key) {
     return key.sym == SDLK_LALT || key.sym == SDLK_RALT || key.sym == SDLK_F10;
 }
 
-void queue_text(const char* utf8) {
+bool queues_nothing(const SDL_Keysym& key) { return (key.mod & KMOD_LALT) || is_menu_key(key); }
+
+// A text event holds at most this many bytes, and so at most as many characters.
+constexpr std::size_t longest_text = sizeof(SDL_TextInputEvent::text);
+
+// The bytes of the sequence a lead byte starts, or 0 for a byte no sequence starts with (C0 and C1
+// could start only overlong forms, F5 and up only characters past U+10FFFF).
+int sequence_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// The characters of a text into out; 0 when any of it is not well-formed UTF-8: an overlong form,
+// a surrogate, a character past U+10FFFF or a sequence cut short.
+std::size_t decode_utf8(const char* utf8, std::array<char32_t, longest_text>& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p != 0) {
-        const int length = *p < 0x80 ? 1 : *p >> 5 == 0x6 ? 2 : *p >> 4 == 0xE ? 3 : *p >> 3 == 0x1E ? 4 : 0;
-        if (length == 0) return;
+    std::size_t count = 0;
+    while (*p != 0 && count < out.size()) {
+        const int length = sequence_length(*p);
+        if (length == 0) return 0;
+        constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
         char32_t character = length == 1 ? *p : *p & (0x7F >> length);
         for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return;
+            if ((p[i] & 0xC0) != 0x80) return 0;
             character = character << 6 | (p[i] & 0x3F);
         }
+        if (character < least[length] || (character >= 0xD800 && character <= 0xDFFF) || character > 0x10FFFF)
+            return 0;
+        out[count++] = character;
         p += length;
-        if (const int byte = code_page_437_byte(character); byte >= 0) queue_character(static_cast<unsigned char>(byte));
     }
+    return *p == 0 ? count : 0;
+}
+
+// Text that is not well-formed UTF-8 is refused whole; characters outside code page 437 are left out.
+void queue_text(const char* utf8) {
+    std::array<char32_t, longest_text> characters;
+    const std::size_t count = decode_utf8(utf8, characters);
+    for (std::size_t i = 0; i < count; ++i)
+        if (const int byte = code_page_437_byte(characters[i]); byte >= 0)
+            queue_character(static_cast<unsigned char>(byte));
+}
+
+// A key-down whose text has not come: it may still, after other events, or in the next run of the
+// same cycle's events.
+std::optional<SDL_Keysym> awaiting_text;
+
+void queue_key_without_text(const SDL_Keysym& key) {
+    if (queues_nothing(key)) return;
+    if (const int character = control_character(key); character >= 0)
+        queue_character(static_cast<unsigned char>(character));
+    else if (const int code = pc_scan_code(key.scancode); code >= 0)
+        queue_key_without_character(code);
 }
 
 }  // namespace
@@ -102,21 +147,18 @@ void queue_key_events(const SDL_Event* events, int count) {
     for (int i = 0; i < count; ++i) {
         const SDL_Event& event = events[i];
         if (event.type == SDL_TEXTINPUT) {
-            queue_text(event.text.text);
-            continue;
+            // A key that types a character is queued once, as its text; Alt's keys queue nothing.
+            const bool typed_with_alt = awaiting_text && queues_nothing(*awaiting_text);
+            awaiting_text.reset();
+            if (!typed_with_alt) queue_text(event.text.text);
+        } else if (event.type == SDL_KEYDOWN) {
+            finish_key_events();
+            awaiting_text = event.key.keysym;
         }
-        if (event.type != SDL_KEYDOWN) continue;
-        const SDL_Keysym& key = event.key.keysym;
-        // A key that types a character is followed by that character as text: it is queued once.
-        const bool typed = i + 1 < count && events[i + 1].type == SDL_TEXTINPUT;
-        if ((key.mod & KMOD_LALT) || is_menu_key(key)) {
-            if (typed) ++i;
-            continue;
-        }
-        if (typed) continue;
-        if (const int character = control_character(key); character >= 0)
-            queue_character(static_cast<unsigned char>(character));
-        else if (const int code = pc_scan_code(key.scancode); code >= 0)
-            queue_key_without_character(code);
     }
+}
+
+void finish_key_events() {
+    if (awaiting_text) queue_key_without_text(*awaiting_text);
+    awaiting_text.reset();
 }

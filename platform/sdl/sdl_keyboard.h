@@ -9,5 +9,8 @@
 void sample_keyboard();
 
 // Queues what a run of the window's events means for the key queue; the others are passed over.
-// The run is whole, as a key-down whose character follows as text is queued once, as that text.
+// A key-down whose character follows as text, after other events or in a later run, is queued
+// once, as that text.
 void queue_key_events(const SDL_Event* events, int count);
+// After a cycle's last run of events: a key-down still waiting for its text has none.
+void finish_key_events();

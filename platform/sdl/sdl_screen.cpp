@@ -141,65 +141,82 @@ window_news handle_window_events() {
 rect on_surface(const rect& changed) { return intersection(changed, {0, 0, state.surface->w, state.surface->h}); }
 
 // Copies a rectangle of the frame into the window's surface; the caller holds the facility lock.
-void copy_rect(const rect& area) {
+// False when SDL could not.
+bool copy_rect(const rect& area) {
     const image& frame = *screen();
     SDL_Surface* surface = state.surface;
     constexpr int pixel_bytes = sizeof(std::uint32_t);
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGB888, frame.row(area.y) + area.x,
-                      frame.width * pixel_bytes, surface->format->format,
-                      static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
-                          static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
-                      surface->pitch);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const bool copied =
+        SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGB888, frame.row(area.y) + area.x,
+                          frame.width * pixel_bytes, surface->format->format,
+                          static_cast<std::uint8_t*>(surface->pixels) +
+                              static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
+                              static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
+                          surface->pitch) == 0;
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return copied;
 }
 
-// Copies what changed into the surface and gives the rectangles for the display.
+// Copies what changed into the surface and gives the rectangles for the display; -1 when a copy
+// failed.
 int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& sent) {
     int count = 0;
     for (const rect& r : changed.rects()) {
         const rect area = on_surface(r);
         if (area.empty()) continue;
-        copy_rect(area);
+        if (!copy_rect(area)) return -1;
         sent[static_cast<std::size_t>(count++)] = SDL_Rect{area.x, area.y, area.width, area.height};
     }
     return count;
 }
 
 // One cycle: the window's events, the keyboard, and what changed of the frame to the display.
-void refresh_once() {
+// False when SDL failed to show it: the surface is let go then, so that the next cycle asks for it
+// again and sends the whole frame, and nothing that changed is lost.
+bool refresh_once() {
     SDL_PumpEvents();
     std::array<SDL_Rect, region::capacity> sent;
     int sent_count = 0;
     window_news news;
+    bool whole_frame = false;
     {
         std::lock_guard guard(facility_lock());
         news = handle_window_events();
+        finish_key_events();
         region changed;
         take_changed_region(changed);
-        if (news.resized) {
+        // SDL drops the surface when the size changes, and may give none for a while.
+        if (news.resized || state.surface == nullptr) {
             state.surface = SDL_GetWindowSurface(state.window);
             changed.add(rect{0, 0, screen()->width, screen()->height});
+            whole_frame = true;
         }
-        if (state.surface != nullptr) sent_count = copy_changed(changed, sent);
+        if (state.surface == nullptr) return false;
+        sent_count = copy_changed(changed, sent);
+        if (sent_count < 0) {
+            state.surface = nullptr;
+            return false;
+        }
     }
     // The slow part, sending the picture to the display, happens outside the lock.
-    if (state.surface == nullptr) return;
-    if (news.exposed || news.resized)
-        SDL_UpdateWindowSurface(state.window);
+    int failed = 0;
+    if (news.exposed || whole_frame)
+        failed = SDL_UpdateWindowSurface(state.window);
     else if (sent_count > 0)
-        SDL_UpdateWindowSurfaceRects(state.window, sent.data(), sent_count);
+        failed = SDL_UpdateWindowSurfaceRects(state.window, sent.data(), sent_count);
+    if (failed != 0) state.surface = nullptr;
+    return failed == 0;
 }
 
 // A cycle runs when there is news, an event of the window's or a changed frame, and no sooner
 // than refresh_pause after the last one: an idle window costs nothing, a busy one no more than
-// polling would.
+// polling would. After a cycle that could not show the frame the next one comes without news.
 void refresh_until_stopped() {
     using clock = std::chrono::steady_clock;
     while (!window_thread_stopping()) {
         const clock::time_point cycle_start = clock::now();
-        refresh_once();
-        wait_for_news(longest_wait_ms);
+        if (refresh_once()) wait_for_news(longest_wait_ms);
         std::this_thread::sleep_until(cycle_start + refresh_pause);
     }
 }

@@ -2,13 +2,18 @@
 #include "bitmap_fixture.h"
 #include "pixel_check.h"
 #include "platform.h"
+#include "screen.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <ostream>
 #include <random>
 #include <string>
@@ -648,6 +653,48 @@ TEST_F(bitmap_file, a_missing_file_cannot_be_opened_and_leaves_the_buffer) {
     EXPECT_EQ(load_bitmap((directory_ / "missing.bmp").string().c_str(), &dest), load_result::cannot_open);
     EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels()));
 }
+
+#if defined(__linux__)
+// Where the reads of the descriptor this process has open on the file have come to, as the system
+// tells it; -1 while none is open.
+long long read_position(const std::filesystem::path& file) {
+    const std::filesystem::path wanted = std::filesystem::canonical(file);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) != wanted || unreadable) continue;
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        std::string key;
+        long long position = -1;
+        if (info >> key >> position && key == "pos:") return position;
+    }
+    return -1;
+}
+
+// The pixels lie far behind the headers, past what reading the headers brings in: the file is
+// read there only if the loader reads rows while another thread holds the facility's lock.
+TEST_F(bitmap_file, is_read_and_converted_while_another_thread_holds_the_facility_lock) {
+    std::vector<std::uint8_t> bytes = bf::build(picture_file(24, 40, picture));
+    constexpr std::size_t headers = 54;
+    constexpr std::size_t gap = 1 << 20;
+    bytes.insert(bytes.begin() + headers, gap, 0);
+    bf::patch_u32(bytes, bf::pixel_offset_field, headers + gap);
+    const std::string path = write("far pixels.bmp", bytes);
+    image dest = make_buffer(3, 2);
+
+    std::unique_lock held(facility_lock());
+    std::future<load_result> loaded = std::async(std::launch::async, [&] { return load_bitmap(path.c_str(), &dest); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool rows_read = false;
+    while (!rows_read && std::chrono::steady_clock::now() < deadline) {
+        rows_read = read_position(path) > static_cast<long long>(headers + gap);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    held.unlock();
+    EXPECT_TRUE(rows_read) << "no row was read while the lock was held";
+    EXPECT_EQ(loaded.get(), load_result::loaded);
+    EXPECT_TRUE(same_pixels(dest, opaque_picture()));
+}
+#endif
 
 TEST_F(bitmap_file, an_empty_file_is_no_bitmap) {
     image dest = make_buffer(3, 2);

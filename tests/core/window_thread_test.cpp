@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -24,6 +26,8 @@ constexpr int status = 5;  // not 3, which is abort's on Windows
 enum class window_does { serves, exits_while_serving, exits_holding_the_lock, exits_while_opening, hangs,
                          hangs_holding_the_lock };
 window_does behaviour = window_does::serves;
+// Kept by the window thread once it serves, or holds the lock it hangs with.
+std::promise<void> under_way;
 
 [[noreturn]] void hang() {
     for (;;) std::this_thread::sleep_for(1h);
@@ -39,9 +43,10 @@ void serve_step() {
     case window_does::exits_holding_the_lock: lock_screen(); [[fallthrough]];
     case window_does::exits_while_serving: std::exit(status);
     case window_does::hangs_holding_the_lock: lock_screen(); [[fallthrough]];
-    case window_does::hangs: hang();
+    case window_does::hangs: under_way.set_value(); hang();
     default: break;
     }
+    under_way.set_value();
     while (!window_thread_stopping()) std::this_thread::sleep_for(1ms);
 }
 
@@ -67,7 +72,7 @@ enum class exit_from { program_thread, window_thread };
     behaviour = window;
     start_window_thread(8, 4, 32, {open_step, serve_step, close_step, nullptr});
     if (thread == exit_from::window_thread) draw_frames();
-    std::this_thread::sleep_for(50ms);  // the window thread serves, or hangs, by now
+    under_way.get_future().wait();
     std::exit(status);
 }
 
@@ -99,5 +104,58 @@ const ending_case endings[] = {
 };
 INSTANTIATE_TEST_SUITE_P(whichever_thread, exit_called, testing::ValuesIn(endings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Opens with steps that serve until the end of the process.
+bool open_at(int width, int height, int bits_per_pixel = 32) {
+    behaviour = window_does::serves;
+    return start_window_thread(width, height, bits_per_pixel, {open_step, serve_step, close_step, nullptr});
+}
+
+struct refused_case {
+    const char* name;
+    int width;
+    int height;
+    int bits_per_pixel;
+    const char* reason;
+    friend void PrintTo(const refused_case& c, std::ostream* out) { *out << c.name; }
+};
+
+class refused_window : public testing::TestWithParam<refused_case> {};
+
+TEST_P(refused_window, opens_nothing_and_says_why) {
+    const refused_case& c = GetParam();
+    EXPECT_FALSE(open_at(c.width, c.height, c.bits_per_pixel));
+    EXPECT_EQ(screen_error(), c.reason);
+    EXPECT_EQ(screen(), nullptr);
+}
+
+const refused_case refused[] = {
+    {"no_width", 0, 4, 32, "a window of 0 x 4 cannot be opened: each side must be 1 to 16384 pixels"},
+    {"negative_height", 8, -1, 32, "a window of 8 x -1 cannot be opened: each side must be 1 to 16384 pixels"},
+    {"wider_than_any_display", 16385, 1, 32, "a window of 16385 x 1 cannot be opened: each side must be 1 to 16384 pixels"},
+    {"taller_than_any_display", 1, 16385, 32, "a window of 1 x 16385 cannot be opened: each side must be 1 to 16384 pixels"},
+    {"largest_ints", INT_MAX, INT_MAX, 32,
+     "a window of 2147483647 x 2147483647 cannot be opened: each side must be 1 to 16384 pixels"},
+    {"not_32_bits", 8, 4, 24, "only a 32-bit window can be opened"},
+};
+INSTANTIATE_TEST_SUITE_P(sizes, refused_window, testing::ValuesIn(refused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A second open names the window it would be, in a process of its own as the window thread stays.
+[[noreturn]] void open_twice(int width, int height) {
+    if (!open_at(8, 4)) std::_Exit(status + 1);
+    const bool again = open_at(width, height);
+    std::fputs(screen_error().c_str(), stderr);
+    const image_handle frame = screen();
+    std::exit(again && frame->width == 8 && frame->height == 4 ? status : status + 2);
+}
+
+TEST(second_open, at_the_same_size_is_the_window_already_open) {
+    EXPECT_EXIT(open_twice(8, 4), testing::ExitedWithCode(status), "^window closed$");
+}
+
+TEST(second_open, at_another_size_fails_saying_which_window_is_open) {
+    EXPECT_EXIT(open_twice(16, 4), testing::ExitedWithCode(status + 2), "^a window of 8 x 4 is open already");
+}
 
 }  // namespace

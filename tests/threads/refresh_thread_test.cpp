@@ -4,7 +4,7 @@
 // frame, the key table and the key queue race-free.
 //
 // The SDL calls the refresh thread makes are wrapped at link time (--wrap) to count its cycles,
-// what it copies into the window's surface and what it sends to the display.
+// what it copies into the window's surface and what it sends to the display, and to make them fail.
 
 #include "platform.h"
 #include "region.h"
@@ -17,13 +17,29 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+// Found by GoogleTest beside rect, to tell a rectangle in its failures.
+void PrintTo(const rect& r, std::ostream* out) {
+    *out << r.width << " x " << r.height << " at (" << r.x << ", " << r.y << ")";
+}
+
 namespace {
 
 std::atomic<int> cycles{0};
+// The thread has pumped its events and not yet taken them from SDL's queue, which it does under
+// the facility's lock.
+std::atomic<bool> pumped_not_taken{false};
+std::atomic<int> takings{0};
+std::atomic<int> surfaces_asked{0};
+// How many of the next calls fail: a null window surface, a pixel copy, a request to the display.
+std::atomic<int> null_surfaces{0};
+std::atomic<int> failing_copies{0};
+std::atomic<int> failing_sends{0};
+std::atomic<int> whole_sends{0};
 // What the refresh thread copied into the window's surface and sent to the display.
 std::atomic<int> copies{0};
 std::atomic<long> pixels_copied{0};
@@ -38,8 +54,18 @@ rect taken_last_copy() {
 
 }  // namespace
 
+// True for a call that is to fail, counting it off.
+bool fails(std::atomic<int>& failing) {
+    int left = failing.load();
+    while (left > 0)
+        if (failing.compare_exchange_weak(left, left - 1)) return true;
+    return false;
+}
+
 extern "C" {
 void __real_SDL_PumpEvents();
+int __real_SDL_PeepEvents(SDL_Event*, int, SDL_eventaction, Uint32, Uint32);
+SDL_Surface* __real_SDL_GetWindowSurface(SDL_Window*);
 int __real_SDL_ConvertPixels(int, int, Uint32, const void*, int, Uint32, void*, int);
 int __real_SDL_UpdateWindowSurface(SDL_Window*);
 int __real_SDL_UpdateWindowSurfaceRects(SDL_Window*, const SDL_Rect*, int);
@@ -47,7 +73,20 @@ int __real_SDL_UpdateWindowSurfaceRects(SDL_Window*, const SDL_Rect*, int);
 // Called once at the start of every cycle.
 void __wrap_SDL_PumpEvents() {
     __real_SDL_PumpEvents();
+    pumped_not_taken.store(true);
     cycles.fetch_add(1);
+}
+
+int __wrap_SDL_PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 first, Uint32 last) {
+    pumped_not_taken.store(false);
+    takings.fetch_add(1);
+    return __real_SDL_PeepEvents(events, count, action, first, last);
+}
+
+SDL_Surface* __wrap_SDL_GetWindowSurface(SDL_Window* window) {
+    surfaces_asked.fetch_add(1);
+    if (fails(null_surfaces)) return nullptr;
+    return __real_SDL_GetWindowSurface(window);
 }
 
 int __wrap_SDL_ConvertPixels(int width, int height, Uint32 from_format, const void* from, int from_pitch,
@@ -58,6 +97,7 @@ int __wrap_SDL_ConvertPixels(int width, int height, Uint32 from_format, const vo
         std::lock_guard guard(last_copy_lock);
         last_copy = {static_cast<int>(offset % frame->width), static_cast<int>(offset / frame->width), width, height};
     }
+    if (fails(failing_copies)) return -1;
     copies.fetch_add(1);
     pixels_copied.fetch_add(static_cast<long>(width) * height);
     return __real_SDL_ConvertPixels(width, height, from_format, from, from_pitch, to_format, to, to_pitch);
@@ -65,10 +105,12 @@ int __wrap_SDL_ConvertPixels(int width, int height, Uint32 from_format, const vo
 
 int __wrap_SDL_UpdateWindowSurface(SDL_Window* window) {
     requests.fetch_add(1);
+    whole_sends.fetch_add(1);
     return __real_SDL_UpdateWindowSurface(window);
 }
 
 int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    if (fails(failing_sends)) return -1;
     requests.fetch_add(1);
     return __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
 }
@@ -199,22 +241,106 @@ TEST_F(facility, frames_that_draw_nothing_copy_only_the_lines_they_name) {
     EXPECT_EQ(sent_since(before).requests, 2);
 }
 
+// Until the thread has woken and pumped its events, so that what it does next needs the lock;
+// false if it did not within 10 s.
+bool thread_needs_the_lock() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pumped_not_taken.load()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        nudge();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 TEST_F(facility, a_held_lock_keeps_the_refresh_thread_waiting_and_an_inner_unlock_does_not_free_it) {
     lock_screen();
     lock_screen();
     unlock_screen(-1, -1);
     const int at_lock = cycles.load();
+    const int takings_at_lock = takings.load();
+    ASSERT_TRUE(thread_needs_the_lock());
     for (int i = 0; i < 5; ++i) {
         nudge();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    // At most the cycle that had pumped its events before the lock was taken.
+    // At most the cycle that had pumped its events before the lock was taken, and none past it.
     EXPECT_LE(cycles.load(), at_lock + 1);
+    EXPECT_EQ(takings.load(), takings_at_lock);
     const int copies_while_locked = copies.load();
     unlock_screen(-1, -1);
     ASSERT_TRUE(one_full_cycle());
     EXPECT_GT(copies.load(), copies_while_locked);
 }
+
+SDL_Event window_event(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+constexpr rect whole_frame{0, 0, 550, 316};
+
+// Until the calls that were to fail have failed and a whole cycle has run after them; false if
+// they did not within 10 s.
+bool cycles_past(std::atomic<int>& failing) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (failing.load() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        nudge();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return one_full_cycle();
+}
+
+TEST_F(facility, a_window_surface_that_comes_back_null_is_asked_for_again_and_gets_the_whole_frame) {
+    draw_frame(0);
+    ASSERT_TRUE(full_cycles(2));
+    const int asked = surfaces_asked.load();
+    const int whole = whole_sends.load();
+    null_surfaces.store(2);
+    SDL_Event resized = window_event(SDL_WINDOWEVENT_SIZE_CHANGED);
+    ASSERT_EQ(SDL_PushEvent(&resized), 1) << SDL_GetError();
+    wake_window_thread();
+    ASSERT_TRUE(cycles_past(null_surfaces));
+    EXPECT_GE(surfaces_asked.load(), asked + 3);
+    EXPECT_GT(whole_sends.load(), whole);
+    EXPECT_EQ(taken_last_copy(), whole_frame);
+
+    // And the frames after it are shown as before.
+    const sent before = sent_so_far();
+    draw_frame(1);
+    ASSERT_TRUE(one_full_cycle());
+    EXPECT_EQ(sent_since(before).copies, 1);
+}
+
+struct failing_call {
+    const char* name;
+    std::atomic<int>* failing;
+    friend void PrintTo(const failing_call& c, std::ostream* out) { *out << c.name; }
+};
+
+class failed_showing : public facility, public testing::WithParamInterface<failing_call> {};
+
+// A frame that SDL could not copy or send is sent whole by the next cycle, which needs no news.
+TEST_P(failed_showing, loses_nothing_of_what_changed) {
+    draw_frame(0);
+    ASSERT_TRUE(full_cycles(2));
+    const int whole = whole_sends.load();
+    GetParam().failing->store(1);
+    draw_frame(1);
+    ASSERT_TRUE(cycles_past(*GetParam().failing));
+    EXPECT_GT(whole_sends.load(), whole);
+    EXPECT_EQ(taken_last_copy(), whole_frame);
+}
+
+const failing_call failing_calls[] = {
+    {"pixel_copy", &failing_copies},
+    {"request_to_the_display", &failing_sends},
+};
+INSTANTIATE_TEST_SUITE_P(sdl_calls, failed_showing, testing::ValuesIn(failing_calls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct pushed_event {
     const char* name;
@@ -238,12 +364,7 @@ SDL_Event text(const char* typed) {
     return e;
 }
 
-SDL_Event window_close() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    return e;
-}
+SDL_Event window_close() { return window_event(SDL_WINDOWEVENT_CLOSE); }
 
 // Frames are drawn, every key read and the queue taken from on this thread, one event pushed per
 // cycle, while the refresh thread turns each into a queued key.

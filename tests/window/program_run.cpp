@@ -65,6 +65,7 @@ std::string opener_script(const fs::path& folder, opener_kind kind) {
                   "  sleep 0.05; tries=$((tries + 1))\n"
                   "done\n";
     script += "echo returned >> " + quoted(log) + "\n";
+    if (kind == opener_kind::fails) script += "exit 3\n";
     return script;
 }
 
@@ -99,9 +100,11 @@ program_run::program_run(const program_setup& setup, const std::string& display_
     fs::create_directories(root / "bin");
     for (const auto& [name, bytes] : setup.files)
         write_file(root / "run" / name, std::string(bytes.begin(), bytes.end()));
-    const fs::path opener = root / "bin" / "xdg-open";
-    write_file(opener, opener_script(root, setup.opener));
-    fs::permissions(opener, fs::perms::owner_all);
+    if (setup.opener != opener_kind::missing) {
+        const fs::path opener = root / "bin" / "xdg-open";
+        write_file(opener, opener_script(root, setup.opener));
+        fs::permissions(opener, fs::perms::owner_all);
+    }
 
     if (!setup.renamed_to.empty()) {
         const fs::path original(command_.back());
@@ -118,8 +121,9 @@ program_run::program_run(const program_setup& setup, const std::string& display_
     request.directory =
         setup.in_program_folder ? fs::path(command_.back()).parent_path().string() : (root / "run").string();
     const char* path = std::getenv("PATH");
+    const std::string system_path = path != nullptr ? path : "/usr/bin:/bin";
     request.environment = {
-        {"PATH", (root / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
+        {"PATH", (root / "bin").string() + (setup.opener == opener_kind::missing ? "" : ":" + system_path)},
         {"WAYLAND_DISPLAY", std::nullopt},
         {"DISPLAY", display_name.empty() ? std::nullopt : std::optional<std::string>(display_name)},
     };
@@ -141,7 +145,12 @@ program_run::~program_run() {
 
 std::string program_run::file_name() const { return fs::path(command_.back()).filename().string(); }
 
-bool program_run::display_lost_beneath_it() const { return fs::path(command_.back()).extension() == ".exe"; }
+bool runs_the_windows_build() {
+    const std::vector<std::string> command = program_command();
+    return !command.empty() && fs::path(command.back()).extension() == ".exe";
+}
+
+bool program_run::display_lost_beneath_it() const { return runs_the_windows_build(); }
 
 void program_run::wait_for_window(Display* display, const std::vector<Window>& ours) {
     const auto find = [&] {

@@ -21,6 +21,8 @@
 enum class opener_kind {
     returns_at_once,
     waits_for_release,  // keeps running, as a slow browser start does, until release_opener()
+    fails,              // records the call and ends with status 3, as xdg-open does when a tool is missing
+    missing,            // none anywhere on PATH, which holds only an empty folder of the case's own
 };
 
 struct program_setup {
@@ -31,6 +33,10 @@ struct program_setup {
     // of the case's own holding the files.
     bool in_program_folder = false;
 };
+
+// The command runs the Windows build (under Wine), which opens pages and meets the display through
+// Wine's own means.
+bool runs_the_windows_build();
 
 struct window_size {
     int width = 0;

@@ -14,7 +14,7 @@ struct opener_case {
     friend void PrintTo(const opener_case& c, std::ostream* out) { *out << c.name; }
 };
 
-class video_line : public real_window_case, public testing::WithParamInterface<opener_case> {
+class video_line_steering : public real_window_case {
 protected:
     void steer_until(KeySym key, const std::string& what, const std::function<bool(point)>& there) {
         keys.hold(key);
@@ -25,6 +25,8 @@ protected:
         keys.let_go(key);
     }
 };
+
+class video_line : public video_line_steering, public testing::WithParamInterface<opener_case> {};
 
 TEST_P(video_line, hands_the_address_over_once_when_the_ship_first_passes_it_and_the_frames_go_on) {
     program_setup setup = standard_pictures();
@@ -77,6 +79,46 @@ const opener_case openers[] = {
     {"opener_takes_its_time", opener_kind::waits_for_release},
 };
 INSTANTIATE_TEST_SUITE_P(openers, video_line, testing::ValuesIn(openers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct failing_opener_case {
+    const char* name;
+    opener_kind opener;
+    const char* what_failed;
+    friend void PrintTo(const failing_opener_case& c, std::ostream* out) { *out << c.name; }
+};
+
+class no_page_opened : public video_line_steering, public testing::WithParamInterface<failing_opener_case> {};
+
+TEST_P(no_page_opened, is_said_once_on_standard_error_and_the_scene_goes_on) {
+    // Under Wine the address goes through Wine's own opener, which needs the system's PATH.
+    if (runs_the_windows_build()) GTEST_SKIP() << "the Windows build opens pages through Wine";
+    program_setup setup = standard_pictures();
+    setup.opener = GetParam().opener;
+    start(setup);
+    wait_for_scene();
+
+    const std::string said = program->file_name() + ": no page opened: " + GetParam().what_failed + "\n";
+    const auto times_said = [&] {
+        const std::string output = program->output();
+        int count = 0;
+        for (std::size_t at = output.find(said); at != std::string::npos; at = output.find(said, at + 1)) ++count;
+        return count;
+    };
+    steer_until(XK_Right, "the ship at its right-hand limit", [](point p) { return p.x >= 346; });
+    EXPECT_TRUE(poll_until([&] { return times_said() > 0; }, 10s)) << "it wrote: " << program->output();
+    steer_until(XK_Left, "the ship back left of the line", [](point p) { return p.x <= 265; });
+    steer_until(XK_Right, "the ship past the line again", [](point p) { return p.x >= 296; });
+    end_with_escape();
+    ASSERT_TRUE(program->wait_for_leftovers(10s)) << "what the program started did not end";
+    EXPECT_EQ(times_said(), 1) << "it wrote: " << program->output();
+}
+
+const failing_opener_case failing_openers[] = {
+    {"no_opener_on_the_path", opener_kind::missing, "xdg-open was not found"},
+    {"opener_fails", opener_kind::fails, "xdg-open failed (exit status 3)"},
+};
+INSTANTIATE_TEST_SUITE_P(openers, no_page_opened, testing::ValuesIn(failing_openers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
