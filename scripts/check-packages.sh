@@ -37,6 +37,9 @@ mkdir "$work/deb" "$work/tarball" "$work/zip"
 dpkg-deb -x "$deb" "$work/deb"
 desktop-file-validate "$work/deb/usr/share/applications/seaside.desktop"
 
+echo "== the Debian package's AppStream metainfo, which software centres list it by"
+appstreamcli validate --no-net --pedantic "$work"/deb/usr/share/metainfo/*.metainfo.xml
+
 echo "== the launchers of the unpacked Debian package and tarball"
 tar -xzf "$tarball" -C "$work/tarball"
 for launcher in "$work/deb/usr/games/seaside" "$work"/tarball/*/games/seaside; do
