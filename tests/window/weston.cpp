@@ -103,6 +103,11 @@ weston::weston(const std::string& folder, Display* x_display, const std::string&
         kill();
         throw std::runtime_error("weston did not start: " + file_text(folder_ + "/weston.log"));
     }
+    // The X focus on weston's window from the start, as a window manager would keep it on the
+    // window it shows: left to follow the pointer, it would go and come back as the pointer is
+    // moved out of the window and in again, and weston would take the keyboard from its client.
+    XSetInputFocus(x_display, output_, RevertToParent, CurrentTime);
+    XSync(x_display, False);
 }
 
 weston::~weston() { kill(); }
