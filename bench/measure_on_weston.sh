@@ -7,7 +7,7 @@
 #
 # For each: the program's CPU share of one core (all its threads), weston's and XWayland's, and for
 # the native runs the share of the program's samples (perf) spent in Mesa's software renderer,
-# llvmpipe: its generated code and swrast_dri.so. Last, the first frame through XWayland.
+# llvmpipe: its generated code and swrast_dri.so.
 #
 # Needs weston, xwayland, Xvfb, xdotool, perf and Debian's python3-pygame.
 set -euo pipefail
@@ -20,7 +20,7 @@ for tool in weston Xwayland Xvfb xdotool perf; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
 done
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target seaside first_frame >/dev/null
+cmake --build build -j "$(nproc)" --target seaside >/dev/null
 
 work=$(mktemp -d)
 children=()
@@ -102,18 +102,6 @@ measure() {
   echo "$(share $((c1 - c0))) $(share $((w1 - w0))) $(share $((x1 - x0))) $software"
 }
 
-# Milliseconds from the start to the first frame through XWayland, the median of five starts.
-first_frame_median() {
-  local folder
-  folder=$(mktemp -d -p "$work")
-  start_own_weston "$folder" --xwayland
-  children+=("$own_x_pid" "$own_weston_pid")
-  (cd "$root/assets" && env DISPLAY="$own_xwayland_display" "$root/build/bench/first_frame" 5 "$@") |
-    awk '{print $2}' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
-  kill -9 "$own_weston_pid" "$own_x_pid" 2>/dev/null || true
-  wait "$own_weston_pid" "$own_x_pid" 2>/dev/null || true
-}
-
 runs=(seaside.wayland pygame.wayland seaside.x11 pygame.x11)
 command_of() {
   case $1 in
@@ -150,5 +138,3 @@ for mode in idle steered; do
     "$(ratio "$(awk -v a="${cpu[seaside.wayland.$mode]}" -v b="${weston_cpu[seaside.wayland.$mode]}" 'BEGIN {print a + b}')" \
       "$(awk -v a="${cpu[seaside.x11.$mode]}" -v b="${weston_cpu[seaside.x11.$mode]}" -v c="${xwayland_cpu[seaside.x11.$mode]}" 'BEGIN {print a + b + c}')")"
 done
-printf '%-40s %15s %15s\n' "first frame through XWayland, ms (median of 5)" \
-  "$(first_frame_median "$root/build/seaside")" "$(first_frame_median /usr/bin/python3 "$root/bench/pygame_scene.py")"
