@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the packages that scripts/package.sh made, as a person meets them, and installs none of
-# them onto the machine: lintian on the Debian package, desktop-file-validate on its menu entry;
+# them onto the machine: lintian on the Debian package, desktop-file-validate on its menu entry,
+# appstreamcli validate on its metainfo;
 # the Debian package and the tarball each unpacked into a temporary folder, and each launcher
 # started under Xvfb from a folder with no pictures; the zip unpacked, and seaside.exe started
 # under Wine from its own folder. Those runs are cases of the real-window suite, built into build/.
