@@ -91,6 +91,11 @@ std::string window_name(Display* display, Window window) {
 
 }  // namespace
 
+bool program_runs_over_sdl() {
+    const std::vector<std::string> command = program_command();
+    return command.empty() || fs::path(command.back()).extension() != ".exe";
+}
+
 program_run::program_run(const program_setup& setup, const std::string& display_name, const std::string& folder,
                          const weston* compositor)
     : folder_(folder), command_(program_command()), compositor_(compositor) {

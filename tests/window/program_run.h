@@ -40,6 +40,9 @@ struct window_size {
     int height = 0;
 };
 
+// False for a Windows build run under Wine, which reads none of SDL's variables.
+bool program_runs_over_sdl();
+
 class program_run {
 public:
     // Starts the program on the display, or with no display at all when display_name is empty;

@@ -96,6 +96,7 @@ struct failing_start {
 class no_window : public real_window_case, public testing::WithParamInterface<failing_start> {};
 
 TEST_P(no_window, ends_with_status_1_and_one_line_that_gives_a_reason) {
+    if (!program_runs_over_sdl()) GTEST_SKIP() << "the Windows build reads none of SDL's variables";
     if (!compositor && !GetParam().on_x_too) GTEST_SKIP() << "the window opens on X";
     program_setup setup = standard_pictures();
     setup.environment = GetParam().environment;
