@@ -13,6 +13,7 @@
 # Needs Xvfb, xdotool and Debian's python3-pygame; builds the program and the idle window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/own-display.sh
 seconds=${MEASURE_SECONDS:-10}
 root=$PWD
 
@@ -40,21 +41,14 @@ export PYGAME_HIDE_SUPPORT_PROMPT=1
 unset WAYLAND_DISPLAY
 
 # Nanoseconds a process has run, all its threads together.
-run_time() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum + 0}'; }
+run_time() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
 written_bytes() { awk '/^wchar:/ {print $2}' /proc/"$1"/io; }
 peak_kib() { awk '/^VmHWM:/ {print $2}' /proc/"$1"/status; }
 
 start_x_server() {  # extra Xvfb arguments; sets display and x_pid
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp "$@" 3>"$work/display" 2>>"$work/xvfb.log" &
-  x_pid=$!
+  start_own_x_server "$work" "$@"
+  display=$own_x_display x_pid=$own_x_pid
   children+=("$x_pid")
-  for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-  display=":$(head -n 1 "$work/display")"
 }
 
 # Holds each arrow for a second in turn, until killed.

@@ -39,9 +39,9 @@ void keep_the_lock_to_the_end() {
     }
 }
 
-// The process's exit handler. Called on the window thread itself (from inside one of its steps, as
-// Xlib's handler of a lost display does) it cannot wait for that thread, nor close the window under
-// the step that is using it.
+// The process's exit handler. Called on the window thread itself (from inside one of its steps; a
+// lost display ends the process there with _Exit instead, which runs no handler) it cannot wait for
+// that thread, nor close the window under the step that is using it.
 void stop_window_thread() {
     stopping.store(true);
     wake_window_thread();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the packages that scripts/package.sh made, as a person meets them, and installs none of
-# them onto the machine: lintian on the Debian package, desktop-file-validate on its menu entry;
+# them onto the machine: lintian on the Debian package, desktop-file-validate on its menu entry,
+# appstreamcli validate on its metainfo;
 # the Debian package and the tarball each unpacked into a temporary folder, and each launcher
 # started under Xvfb from a folder with no pictures; the zip unpacked, and seaside.exe started
 # under Wine from its own folder. Those runs are cases of the real-window suite, built into build/.
@@ -36,6 +37,9 @@ echo "== the Debian package's menu entry"
 mkdir "$work/deb" "$work/tarball" "$work/zip"
 dpkg-deb -x "$deb" "$work/deb"
 desktop-file-validate "$work/deb/usr/share/applications/seaside.desktop"
+
+echo "== the Debian package's AppStream metainfo, which software centres list it by"
+appstreamcli validate --no-net --pedantic "$work"/deb/usr/share/metainfo/*.metainfo.xml
 
 echo "== the launchers of the unpacked Debian package and tarball"
 tar -xzf "$tarball" -C "$work/tarball"

@@ -11,12 +11,13 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils
-  libx11-dev libxtst-dev libxss-dev
+  libx11-dev libxtst-dev libxss-dev libwayland-dev
+  weston
 )
 options=(--no-install-recommends)
 case ${1:-} in
 run)
-  packages=(build-essential cmake libsdl2-dev)
+  packages=(build-essential cmake pkg-config libsdl2-dev)
   ;;
 windows)
   # The posix thread model's compilers are the ones with std::thread; GoogleTest comes as source,
@@ -26,7 +27,7 @@ windows)
   ;;
 packages)
   # dpkg-shlibdeps and the file command that CPack runs it with; the checkers; unzip.
-  packages=(dpkg-dev file lintian desktop-file-utils unzip)
+  packages=(dpkg-dev file lintian desktop-file-utils appstream unzip)
   ;;
 esac
 

@@ -20,7 +20,12 @@ cmake --build build-asan -j "$jobs"
 # What a suppression matched is not told: the cases read the program's standard error as its own.
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE wayland
+# On Wayland SDL loads Mesa's OpenGL and libdecor and unloads them again at its end, leaving
+# allocations of theirs whose library is gone by the time LeakSanitizer looks, so that no
+# suppression can name it: there every other finding still counts, leaks aside.
+ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L wayland
 
 echo "== ThreadSanitizer: the tests labelled threads"
 configure build-tsan -DSEASIDE_SANITIZE=thread

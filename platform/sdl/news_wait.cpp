@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <wayland-client-core.h>
 
 #include <array>
 #include <atomic>
@@ -12,7 +13,9 @@
 
 namespace {
 
-Display* display = nullptr;  // touched by the window's thread alone
+// Touched by the window's thread alone; at most one of the two is set.
+Display* x_display = nullptr;
+wl_display* wayland_display = nullptr;
 std::array<int, 2> news_pipe{-1, -1};
 std::atomic<int> news_write_end{-1};
 
@@ -22,30 +25,58 @@ void take_what_the_pipe_holds() {
     }
 }
 
+void wait_on(int display_fd, int longest_ms) {
+    std::array<pollfd, 2> watched{{{display_fd, POLLIN, 0}, {news_pipe[0], POLLIN, 0}}};
+    while (poll(watched.data(), watched.size(), longest_ms) < 0 && errno == EINTR) {
+    }
+    take_what_the_pipe_holds();
+}
+
+void wait_on_x(int longest_ms) {
+    // Events that Xlib has read already, while the frame was sent, would not wake the poll.
+    XFlush(x_display);
+    if (XEventsQueued(x_display, QueuedAlready) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    wait_on(ConnectionNumber(x_display), longest_ms);
+}
+
+void wait_on_wayland(int longest_ms) {
+    // Events that libwayland has read already, while the frame was sent, would not wake the poll;
+    // with them queued it refuses to prepare a read.
+    if (wl_display_prepare_read(wayland_display) != 0) return;
+    // A broken connection is news: the next pump turns it into the quit event that tells of it.
+    if (wl_display_flush(wayland_display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(wayland_display);
+        return;
+    }
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) wait_on(wl_display_get_fd(wayland_display), longest_ms);
+    // SDL reads what came, in its next pump, as it always does.
+    wl_display_cancel_read(wayland_display);
+}
+
 }  // namespace
 
 void start_waiting(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-        display = info.info.x11.display;
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE) {
+        if (info.subsystem == SDL_SYSWM_X11) x_display = info.info.x11.display;
+        if (info.subsystem == SDL_SYSWM_WAYLAND) wayland_display = info.info.wl.display;
+    }
     // Made once and kept to the end of the process: another thread may tell of news at any time,
     // its exit included, and must never write to a descriptor that was closed and given out again.
     if (news_pipe[0] < 0 && pipe2(news_pipe.data(), O_NONBLOCK | O_CLOEXEC) == 0) news_write_end.store(news_pipe[1]);
 }
 
-void stop_waiting() { display = nullptr; }
+void stop_waiting() {
+    x_display = nullptr;
+    wayland_display = nullptr;
+}
 
 void wait_for_news(int longest_ms) {
     // Nothing to watch: the caller's pause between cycles makes it polling.
-    if (display == nullptr || news_pipe[0] < 0) return;
-    // Events that Xlib has read already, while the frame was sent, would not wake the poll.
-    XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-    std::array<pollfd, 2> watched{{{ConnectionNumber(display), POLLIN, 0}, {news_pipe[0], POLLIN, 0}}};
-    while (poll(watched.data(), watched.size(), longest_ms) < 0 && errno == EINTR) {
-    }
-    take_what_the_pipe_holds();
+    if (news_pipe[0] < 0) return;
+    if (x_display != nullptr) wait_on_x(longest_ms);
+    if (wayland_display != nullptr) wait_on_wayland(longest_ms);
 }
 
 void tell_of_news() {
@@ -55,3 +86,5 @@ void tell_of_news() {
     // A full pipe has news in it already.
     if (write(end, &news, 1) < 0) return;
 }
+
+wl_display* wayland_connection() { return wayland_display; }

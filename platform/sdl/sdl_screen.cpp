@@ -3,6 +3,7 @@
 // the keyboard and copies the rectangles of the frame that changed since the last cycle to the
 // window. Other threads only wake it (news_wait.h).
 
+#include "display_loss.h"
 #include "key_queue.h"
 #include "key_table.h"
 #include "news_wait.h"
@@ -11,7 +12,6 @@
 #include "sdl_keyboard.h"
 #include "window_thread.h"
 #include "window_title.h"
-#include "x11_display_loss.h"
 
 #include <SDL.h>
 
@@ -62,34 +62,90 @@ bool display_named(std::string& why) {
     return true;
 }
 
-bool driver_shows_windows(std::string& why) {
+// On a Wayland desktop that runs XWayland too, the window goes through XWayland: there it has a
+// framebuffer of its own, with no OpenGL stack behind it, and costs the machine a third of what
+// the same window costs natively, compositor and X server counted. Without an X display it is
+// Wayland's; SDL_VIDEODRIVER still chooses.
+void prefer_x11_where_both_are_there() {
+    if (std::getenv("DISPLAY") != nullptr && std::getenv("WAYLAND_DISPLAY") != nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+}
+
+// A variable of the environment set for SDL and its libraries to read while the window is made,
+// unless the user set it already, and taken back after, so that the commands the program runs
+// later (the video's opener, a browser) never see it. The main thread waits meanwhile.
+struct start_up_setting {
+    const char* name;
+    bool ours;
+    start_up_setting(const char* variable, const char* value)
+        : name(variable), ours(std::getenv(variable) == nullptr && setenv(variable, value, 0) == 0) {}
+    ~start_up_setting() {
+        if (ours) unsetenv(name);
+    }
+    start_up_setting(const start_up_setting&) = delete;
+    start_up_setting& operator=(const start_up_setting&) = delete;
+};
+
+bool driver_is(const char* name) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
-        why = std::string("the video driver '") + driver + "' shows no window";
+    return driver != nullptr && std::strcmp(driver, name) == 0;
+}
+
+// A frame this small wants no OpenGL stack behind it: where the driver has a framebuffer of its
+// own (X11's shared memory), the window's surface is drawn through that. Wayland's has none: SDL
+// draws its surface through a renderer, here OpenGL ES, the lighter of the two on Mesa's software
+// renderer (llvmpipe), whose threads cost more than they share out of a frame this size, so that
+// it draws on the calling thread. A GPU's driver reads no LP_NUM_THREADS.
+SDL_Surface* window_surface() {
+    if (driver_is("x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!driver_is("wayland")) return SDL_GetWindowSurface(state.window);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "opengles2");
+    const start_up_setting one_thread_of_software_rendering("LP_NUM_THREADS", "0");
+    return SDL_GetWindowSurface(state.window);
+}
+
+bool driver_shows_windows(std::string& why) {
+    if (driver_is("dummy") || driver_is("offscreen")) {
+        why = std::string("the video driver '") + SDL_GetCurrentVideoDriver() + "' shows no window";
         return false;
     }
     return true;
 }
 
+// SDL says nothing of some failures (a driver with no window surface among them).
+std::string sdl_reason(const char* what_failed) {
+    const char* text = SDL_GetError();
+    if (text != nullptr && *text != '\0') return text;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::string(what_failed) + " failed, and SDL gave no reason (video driver '" +
+           (driver != nullptr ? driver : "none") + "')";
+}
+
 bool make_window(int width, int height, std::string& why) {
-    // A frame this small wants no OpenGL stack behind it: draw through the window's own surface.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
     // A toy left open on a desk must not keep the screen lit all night.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!display_named(why)) return false;
+    prefer_x11_where_both_are_there();
     const std::string title = window_title_for(executable_path());
     end_program_when_the_display_is_lost(title);
+    // The Wayland app id, by which a desktop matches the window to seaside.desktop and its icon,
+    // whatever the program's file is called.
+    const start_up_setting app_id("SDL_VIDEO_WAYLAND_WMCLASS", "seaside");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        why = SDL_GetError();
+        why = sdl_reason("starting SDL's video");
         return false;
     }
     if (!driver_shows_windows(why)) return false;
     state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_SHOWN);
-    if (state.window != nullptr) state.surface = SDL_GetWindowSurface(state.window);
+    if (state.window == nullptr) {
+        why = sdl_reason("making the window");
+        return false;
+    }
+    state.surface = window_surface();
     if (state.surface == nullptr) {
-        why = SDL_GetError();
+        why = sdl_reason("getting the window's surface");
         return false;
     }
     start_waiting(state.window);
@@ -119,6 +175,7 @@ window_news handle_window_events() {
     while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
                                    SDL_LASTEVENT)) > 0) {
         for (int i = 0; i < count; ++i) {
+            if (events[i].type == SDL_QUIT) end_program_if_the_compositor_is_gone(wayland_connection());
             if (events[i].type != SDL_WINDOWEVENT) continue;
             switch (events[i].window.event) {
             // The close button asks; only the program decides, through its key queue.

@@ -1,4 +1,5 @@
-// The real facility and its refresh thread, in an X server of its own (scripts/with-own-x-server.sh).
+// The real facility and its refresh thread, in an X server of its own (scripts/with-own-x-server.sh),
+// and on a Wayland compositor of its own (scripts/with-own-weston.sh).
 // The program's side here draws, reads keys and takes queued keys while the refresh thread handles
 // events, samples the keyboard and copies the frame: under ThreadSanitizer these tests show the
 // frame, the key table and the key queue race-free.
@@ -190,6 +191,15 @@ sent sent_since(const sent& before) {
 }
 
 sent sent_so_far() { return sent_since({0, 0, 0}); }
+
+// With nothing drawn and no events the thread waits on the display's connection and its news
+// pipe: a thread that polled every 10 ms would cycle some fifty times in half a second.
+TEST_F(facility, an_idle_window_leaves_the_refresh_thread_asleep) {
+    ASSERT_TRUE(full_cycles(3));
+    const int before = cycles.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(cycles.load() - before, 5);
+}
 
 TEST_F(facility, a_frame_like_the_last_one_is_neither_copied_nor_sent) {
     draw_frame(3);

@@ -4,6 +4,7 @@
 #include "real_window_case.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -15,19 +16,30 @@ struct display_loss {
     friend void PrintTo(const display_loss& l, std::ostream* out) { *out << l.name; }
 };
 
+// The test compositor has no plugin for libdecor, which SDL draws a Wayland window's frame with:
+// libdecor says so on standard error as the window opens, in words of its own.
+std::string without_libdecor_notes(const std::string& text) {
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("Couldn't open plugin directory") && !line.starts_with("No plugins found"))
+            kept += line + "\n";
+    return kept;
+}
+
 class lost_display : public real_window_case, public testing::WithParamInterface<display_loss> {};
 
 TEST_P(lost_display, ends_the_program_with_status_1_and_one_line_that_says_so) {
     start();
     wait_for_scene();
     if (GetParam().how == loss::server_ended)
-        server.end();
+        end_display();
     else
         server.cut_off_client_of(program->window());
 
     const std::optional<int> status = program->wait_for_exit(10s);
     ASSERT_TRUE(status.has_value()) << "still running 10 s after losing its display";
-    const std::string text = program->output();
+    const std::string text = without_libdecor_notes(program->output());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
         << "it ended with " << describe_wait_status(*status) << ", having written: " << text;
     EXPECT_EQ(text.find("terminate"), std::string::npos) << text;
@@ -35,6 +47,9 @@ TEST_P(lost_display, ends_the_program_with_status_1_and_one_line_that_says_so) {
     const std::string name = std::filesystem::path(program->file_name()).stem().string();
     EXPECT_TRUE(text.starts_with(name + ": lost the display: ")) << text;
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "not one line: " << text;
+    if (compositor) {
+        EXPECT_NE(text.find(compositor->socket_name()), std::string::npos) << "the display not named: " << text;
+    }
 }
 
 const display_loss losses[] = {

@@ -92,8 +92,14 @@ std::string window_name(Display* display, Window window) {
 
 }  // namespace
 
-program_run::program_run(const program_setup& setup, const std::string& display_name, const std::string& folder)
-    : folder_(folder), command_(program_command()) {
+bool program_runs_over_sdl() {
+    const std::vector<std::string> command = program_command();
+    return command.empty() || fs::path(command.back()).extension() != ".exe";
+}
+
+program_run::program_run(const program_setup& setup, const std::string& display_name, const std::string& folder,
+                         const weston* compositor)
+    : folder_(folder), command_(program_command()), compositor_(compositor) {
     if (command_.empty()) throw std::runtime_error("SEASIDE_COMMAND names no program");
     const fs::path root(folder_);
     fs::create_directories(root / "run");
@@ -127,6 +133,14 @@ program_run::program_run(const program_setup& setup, const std::string& display_
         {"WAYLAND_DISPLAY", std::nullopt},
         {"DISPLAY", display_name.empty() ? std::nullopt : std::optional<std::string>(display_name)},
     };
+    if (compositor_ != nullptr)
+        request.environment = {
+            request.environment.front(),
+            {"WAYLAND_DISPLAY", compositor_->socket_name()},
+            {"XDG_RUNTIME_DIR", compositor_->runtime_dir()},
+            {"DISPLAY", std::nullopt},
+        };
+    for (const auto& [name, value] : setup.environment) request.environment.emplace_back(name, value);
     request.output_file = (root / "output").string();
     request.own_group = true;
     pid_ = spawn(request);
@@ -154,6 +168,16 @@ bool program_run::display_lost_beneath_it() const { return runs_the_windows_buil
 
 void program_run::wait_for_window(Display* display, const std::vector<Window>& ours) {
     const auto find = [&] {
+        if (compositor_ != nullptr) {
+            if (const std::optional<shown_view> shown_view = view()) {
+                window_ = compositor_->output_window();
+                area_x_ = shown_view->x;
+                area_y_ = shown_view->y;
+                area_width_ = shown_view->width;
+                area_height_ = shown_view->height;
+            }
+            return window_ != 0 || !running();
+        }
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
@@ -168,14 +192,36 @@ void program_run::wait_for_window(Display* display, const std::vector<Window>& o
         return window_ != 0 || !running();
     };
     poll_until(find, 20s, 20ms);
-    if (window_ != 0) return;
+    if (window_ != 0) {
+        if (compositor_ != nullptr) park_the_cursor_beside_the_window(display);
+        return;
+    }
     if (!running())
         throw std::runtime_error("the program ended with " + describe_wait_status(*status_) +
                                  " before showing a window; it wrote: " + output());
     throw std::runtime_error("the program showed no window within 20 s; it wrote: " + output());
 }
 
+std::optional<shown_view> program_run::view() const { return toplevel_of(compositor_->views(), pid_); }
+
+// Weston draws its cursor into its output, over whatever lies beneath: it is kept off the window,
+// in a strip beside it wide enough for the cursor's picture: weston places a window at random
+// within an output 210 columns wider than this one, so at least 40 columns from one side.
+void program_run::park_the_cursor_beside_the_window(Display* display) const {
+    const int x = area_x_ >= 40 ? 4 : area_x_ + area_width_ + 4;
+    const auto clear = [&] {
+        compositor_->move_pointer_to(display, x, 4);
+        for (const shown_view& v : compositor_->views())
+            if (v.role == "wl_pointer-cursor")
+                return v.x + v.width <= area_x_ || v.x >= area_x_ + area_width_ || v.y + v.height <= area_y_ ||
+                       v.y >= area_y_ + area_height_;
+        return true;
+    };
+    if (!poll_until(clear, 5s, 20ms)) throw std::runtime_error("weston's cursor stays over the window");
+}
+
 window_size program_run::area_size(Display* display) const {
+    if (compositor_ != nullptr) return {area_width_, area_height_};
     Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
@@ -184,13 +230,27 @@ window_size program_run::area_size(Display* display) const {
 }
 
 bool program_run::shown(Display* display) const {
+    if (compositor_ != nullptr) return view().has_value();
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display, window_, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-std::string program_run::title(Display* display) const { return window_name(display, window_); }
+std::string program_run::title(Display* display) const {
+    if (compositor_ != nullptr) {
+        const std::optional<shown_view> shown_view = view();
+        return shown_view ? shown_view->title : std::string();
+    }
+    return window_name(display, window_);
+}
+
+std::string program_run::app_id() const {
+    if (compositor_ == nullptr) return {};
+    const std::optional<shown_view> shown_view = view();
+    return shown_view ? shown_view->app_id : std::string();
+}
 
 std::optional<window_size> program_run::fixed_size(Display* display) const {
+    if (compositor_ != nullptr) return std::nullopt;  // weston keeps a window's size limits to itself
     XSizeHints hints{};
     long supplied = 0;
     if (XGetWMNormalHints(display, window_, &hints, &supplied) == 0) return std::nullopt;
@@ -205,6 +265,8 @@ void program_run::take_focus(Display* display) const {
 }
 
 bool program_run::ask_to_close(Display* display) const {
+    // Weston's output window takes the request for the compositor itself.
+    if (compositor_ != nullptr) return false;
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
     Atom* offered = nullptr;

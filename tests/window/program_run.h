@@ -9,6 +9,7 @@
 // e.g. "wine /somewhere/seaside.exe"), else the native build.
 
 #include "child_process.h"
+#include "weston.h"
 
 #include <X11/Xlib.h>
 
@@ -32,6 +33,8 @@ struct program_setup {
     // Run in the folder of the program's file, as Explorer starts a program, instead of a folder
     // of the case's own holding the files.
     bool in_program_folder = false;
+    // Variables set for the program beside those that name its display.
+    std::map<std::string, std::string> environment;
 };
 
 // The command runs the Windows build (under Wine), which opens pages and meets the display through
@@ -43,11 +46,17 @@ struct window_size {
     int height = 0;
 };
 
+// False for a Windows build run under Wine, which reads none of SDL's variables.
+bool program_runs_over_sdl();
+
 class program_run {
 public:
     // Starts the program on the display, or with no display at all when display_name is empty;
-    // throws with the reason when it cannot be started.
-    program_run(const program_setup& setup, const std::string& display_name, const std::string& folder);
+    // throws with the reason when it cannot be started. Given a compositor (nested in that
+    // display), the program gets its Wayland display and no X display, and its window is read
+    // from the compositor's output window.
+    program_run(const program_setup& setup, const std::string& display_name, const std::string& folder,
+                const weston* compositor = nullptr);
     ~program_run();  // ends whatever of it still runs; the folder is the caller's to remove
     program_run(const program_run&) = delete;
     program_run& operator=(const program_run&) = delete;
@@ -63,11 +72,14 @@ public:
     void wait_for_window(Display* display, const std::vector<Window>& ours);
     Window window() const { return window_; }
     // The window's drawable area within its X window, and its size.
-    int area_x() const { return 0; }
-    int area_y() const { return 0; }
-    window_size area_size(Display* display) const;
+    int area_x() const { return area_x_; }
+    int area_y() const { return area_y_; }
+    window_size area_size(Display* display) const;  // on Wayland: as the window was first shown
     bool shown(Display* display) const;
     std::string title(Display* display) const;
+    // The Wayland app id by which a desktop finds its menu entry and icon; "" on X.
+    std::string app_id() const;
+    bool on_wayland() const { return compositor_ != nullptr; }
     // The size a window manager must keep it at: its minimum and maximum, when both are the same.
     std::optional<window_size> fixed_size(Display* display) const;
 
@@ -94,7 +106,16 @@ public:
 private:
     std::string folder_;
     std::vector<std::string> command_;
+    // The compositor's view of the window; none when gone.
+    std::optional<shown_view> view() const;
+    void park_the_cursor_beside_the_window(Display* display) const;
+
     pid_t pid_ = -1;
     std::optional<int> status_;
     Window window_ = 0;
+    const weston* compositor_ = nullptr;
+    int area_x_ = 0;
+    int area_y_ = 0;
+    int area_width_ = 0;  // as the compositor showed the window first
+    int area_height_ = 0;
 };

@@ -34,6 +34,8 @@ void keep_frame(const seen_frame& frame) {
 
 }  // namespace
 
+bool cases_on_wayland() { return std::getenv("SEASIDE_ON_WAYLAND") != nullptr; }
+
 program_setup standard_pictures() {
     program_setup setup;
     setup.files["background.bmp"] = bmp_file(background_pattern());
@@ -45,10 +47,11 @@ program_setup standard_pictures() {
 real_window_case::real_window_case() {
     adopt_orphans();
     std::remove(kept_frame_file().c_str());  // one from an earlier failed run would mislead
+    if (cases_on_wayland()) compositor = std::make_unique<weston>(folder.path(), display(), server.display_name());
 }
 
 void real_window_case::start(const program_setup& setup, bool focused) {
-    program = std::make_unique<program_run>(setup, server.display_name(), folder.path() + "/program");
+    program = std::make_unique<program_run>(setup, server.display_name(), folder.path() + "/program", compositor.get());
     program->wait_for_window(display(), ours_);
     if (focused) program->take_focus(display());
 }
@@ -113,7 +116,11 @@ void real_window_case::watch_frames(int changes, const frame_test& test) {
 
 Window real_window_case::other_window() {
     Display* d = display();
-    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 40, 40, 0, 0, 0);
+    // On Wayland beside the compositor's output, whose pixels it would hide.
+    const int screen = DefaultScreen(d);
+    const int x = compositor ? DisplayWidth(d, screen) - 40 : 0;
+    const int y = compositor ? DisplayHeight(d, screen) - 40 : 0;
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, 40, 40, 0, 0, 0);
     ours_.push_back(window);
     XMapWindow(d, window);
     XSync(d, False);
@@ -131,6 +138,13 @@ void real_window_case::focus_other_window() {
     const Window window = ours_.empty() ? other_window() : ours_.front();
     XSetInputFocus(display(), window, RevertToPointerRoot, CurrentTime);
     XSync(display(), False);
+}
+
+void real_window_case::end_display() {
+    if (compositor)
+        compositor->kill();
+    else
+        server.end();
 }
 
 void real_window_case::end_with_escape() {

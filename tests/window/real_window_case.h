@@ -13,6 +13,7 @@
 #include "program_run.h"
 #include "scene_pictures.h"
 #include "temp_folder.h"
+#include "weston.h"
 #include "x_server.h"
 
 #include <functional>
@@ -28,6 +29,10 @@ struct seen_frame {
 
 // Tells why a frame is not yet the one wanted, or "" when it is.
 using frame_test = std::function<std::string(const seen_frame&)>;
+
+// SEASIDE_ON_WAYLAND set: the cases run the program on a Wayland compositor nested in their X
+// server instead of on that server itself.
+bool cases_on_wayland();
 
 // The three pictures as the program finds them in its folder, for the standard scene.
 program_setup standard_pictures();
@@ -51,6 +56,9 @@ protected:
     Window other_window();
     void focus_other_window();
 
+    // Ends the program's display under it: the X server, or the Wayland compositor.
+    void end_display();
+
     // Taps Escape and expects the program to end with status 0.
     void end_with_escape();
 
@@ -61,6 +69,7 @@ protected:
     temp_folder folder;
     x_server server{folder.path()};
     keyboard keys{server.display()};
+    std::unique_ptr<weston> compositor;  // on Wayland
     std::unique_ptr<program_run> program;
 
 private:

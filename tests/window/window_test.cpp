@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -25,10 +26,15 @@ TEST_P(window_shape, is_550_by_316_of_fixed_size_and_titled_with_the_file_name_w
     const window_size size = program->area_size(display());
     EXPECT_EQ(size.width, 550);
     EXPECT_EQ(size.height, 316);
-    const std::optional<window_size> fixed = program->fixed_size(display());
-    ASSERT_TRUE(fixed.has_value()) << "the window does not ask to keep one size";
-    EXPECT_EQ(fixed->width, 550);
-    EXPECT_EQ(fixed->height, 316);
+    if (program->on_wayland()) {
+        // The desktop matches the window to seaside.desktop by this, whatever the file's name.
+        EXPECT_EQ(program->app_id(), "seaside");
+    } else {
+        const std::optional<window_size> fixed = program->fixed_size(display());
+        ASSERT_TRUE(fixed.has_value()) << "the window does not ask to keep one size";
+        EXPECT_EQ(fixed->width, 550);
+        EXPECT_EQ(fixed->height, 316);
+    }
 
     const std::string file = program->file_name();
     EXPECT_EQ(program->title(display()), std::filesystem::path(file).stem().string()) << "for the program's file " << file;
@@ -78,6 +84,42 @@ const waiting_keys escapes[] = {
     {"behind_waiting_keys", {XK_a, XK_Return, XK_space, XK_Tab, XK_F1, XK_Down, XK_7}},
 };
 INSTANTIATE_TEST_SUITE_P(keys, escape, testing::ValuesIn(escapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct failing_start {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    bool on_x_too;  // false: the window opens on X
+    friend void PrintTo(const failing_start& f, std::ostream* out) { *out << f.name; }
+};
+
+class no_window : public real_window_case, public testing::WithParamInterface<failing_start> {};
+
+TEST_P(no_window, ends_with_status_1_and_one_line_that_gives_a_reason) {
+    if (!program_runs_over_sdl()) GTEST_SKIP() << "the Windows build reads none of SDL's variables";
+    if (!compositor && !GetParam().on_x_too) GTEST_SKIP() << "the window opens on X";
+    program_setup setup = standard_pictures();
+    setup.environment = GetParam().environment;
+    program = std::make_unique<program_run>(setup, server.display_name(), folder.path() + "/program", compositor.get());
+    const std::optional<int> status = program->wait_for_exit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after 10 s";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+    const std::string text = program->output();
+    const std::string start = "seaside: cannot open a window: ";
+    const std::size_t line = text.find(start);
+    ASSERT_NE(line, std::string::npos) << text;
+    const std::string reason = text.substr(line + start.size());
+    EXPECT_EQ(reason.find('\n'), reason.size() - 1) << "not one line: " << text;
+    EXPECT_GT(reason.size(), 10u) << "hardly a reason: " << text;
+}
+
+const failing_start failing_starts[] = {
+    {"no_such_video_driver", {{"SDL_VIDEODRIVER", "no_such_driver"}}, true},
+    // Wayland's driver has no framebuffer of its own: asked to draw without OpenGL, SDL has no
+    // window surface to give, and no words for why.
+    {"no_window_surface", {{"SDL_FRAMEBUFFER_ACCELERATION", "0"}}, false},
+};
+INSTANTIATE_TEST_SUITE_P(starts, no_window, testing::ValuesIn(failing_starts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(no_display, ends_at_once_with_status_1_and_one_line_of_reason) {

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The running scene on a Wayland desktop beside the pygame scene (bench/pygame_scene.py), each in a
+# fresh weston of its own (nested in an Xvfb, XWayland at hand), for MEASURE_SECONDS (10) each:
+# natively over Wayland and through XWayland, left alone and with the arrows held in turn (XTEST on
+# the Xvfb, which weston hands to the focused window). Neither gets the framebuffer-acceleration
+# hint from outside: on Wayland "0" leaves SDL with no window surface.
+#
+# For each: the program's CPU share of one core (all its threads), weston's and XWayland's, and for
+# the native runs the share of the program's samples (perf) spent in Mesa's software renderer,
+# llvmpipe: its generated code and swrast_dri.so.
+#
+# Needs weston, xwayland, Xvfb, xdotool, perf and Debian's python3-pygame.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/own-display.sh
+seconds=${MEASURE_SECONDS:-10}
+root=$PWD
+
+for tool in weston Xwayland Xvfb xdotool perf; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
+done
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)" --target seaside >/dev/null
+
+work=$(mktemp -d)
+children=()
+cleanup() {
+  for pid in "${children[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir "$work/opener"
+printf '#!/bin/sh\nexit 0\n' >"$work/opener/xdg-open"
+chmod +x "$work/opener/xdg-open"
+export PATH="$work/opener:$PATH" PYGAME_HIDE_SUPPORT_PROMPT=1
+unset SDL_FRAMEBUFFER_ACCELERATION DISPLAY WAYLAND_DISPLAY
+
+run_time() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
+share() { awk -v d="$1" -v s="$seconds" 'BEGIN {printf "%.2f", d / (s * 1e7)}'; }
+
+# Holds each arrow for a second in turn, until killed.
+steer() {
+  while :; do
+    for key in Right Down Left Up; do
+      xdotool keydown "$key"
+      sleep 1
+      xdotool keyup "$key"
+    done
+  done
+}
+
+# measure MODE DRIVER COMMAND...: prints program CPU %, weston CPU %, XWayland CPU %, llvmpipe %.
+measure() {
+  local mode=$1 driver=$2
+  shift 2
+  local folder
+  folder=$(mktemp -d -p "$work")
+  start_own_weston "$folder" --xwayland
+  children+=("$own_x_pid" "$own_weston_pid")
+  export DISPLAY=$own_x_display
+  local client_environment=(XDG_RUNTIME_DIR="$own_runtime_dir")
+  if [ "$driver" = wayland ]; then
+    client_environment+=(WAYLAND_DISPLAY="$own_wayland_display" SDL_VIDEODRIVER=wayland)
+  else
+    client_environment+=(DISPLAY="$own_xwayland_display" SDL_VIDEODRIVER=x11)
+  fi
+  (cd "$root/assets" && env -u DISPLAY "${client_environment[@]}" "$@") >"$folder/program.log" 2>&1 &
+  local pid=$!
+  children+=("$pid")
+  local compositor_window
+  compositor_window=$(timeout 10 xdotool search --sync --onlyvisible --name 'Weston Compositor' | head -n 1)
+  xdotool windowfocus --sync "$compositor_window" 2>/dev/null || true
+  sleep 2
+  local xwayland_pid
+  xwayland_pid=$(pgrep -P "$own_weston_pid" -x Xwayland || true)
+  local steering=
+  if [ "$mode" = steered ]; then
+    steer &
+    steering=$!
+  fi
+  local profile=()
+  [ "$driver" = wayland ] && profile=(perf record -q -F 499 -o "$folder/perf.data" -p "$pid" --)
+  local c0 w0 x0=0 c1 w1 x1=0
+  c0=$(run_time "$pid"); w0=$(run_time "$own_weston_pid"); [ -n "$xwayland_pid" ] && x0=$(run_time "$xwayland_pid")
+  "${profile[@]}" sleep "$seconds" 2>/dev/null
+  c1=$(run_time "$pid"); w1=$(run_time "$own_weston_pid"); [ -n "$xwayland_pid" ] && x1=$(run_time "$xwayland_pid")
+  if [ -n "$steering" ]; then
+    kill "$steering" 2>/dev/null || true
+    wait "$steering" 2>/dev/null || true
+    for key in Right Down Left Up; do xdotool keyup "$key" 2>/dev/null || true; done
+  fi
+  local software=-
+  if [ "$driver" = wayland ]; then
+    software=$(perf report -i "$folder/perf.data" --sort dso --stdio 2>/dev/null |
+      awk '/\[JIT\]|swrast_dri/ {sum += $1} END {printf "%.0f", sum}')
+  fi
+  kill -9 "$pid" "$own_weston_pid" "$own_x_pid" 2>/dev/null || true
+  wait "$pid" "$own_weston_pid" "$own_x_pid" 2>/dev/null || true
+  grep -q . "$folder/program.log" && grep -v -e 'plugin' "$folder/program.log" >&2 || true
+  echo "$(share $((c1 - c0))) $(share $((w1 - w0))) $(share $((x1 - x0))) $software"
+}
+
+runs=(seaside.wayland pygame.wayland seaside.x11 pygame.x11)
+command_of() {
+  case $1 in
+  seaside.*) echo "$root/build/seaside" ;;
+  pygame.*) echo "/usr/bin/python3 $root/bench/pygame_scene.py" ;;
+  esac
+}
+
+declare -A cpu weston_cpu xwayland_cpu software
+for mode in idle steered; do
+  for run in "${runs[@]}"; do
+    read -r -a command <<<"$(command_of "$run")"
+    read -r c w x s <<<"$(measure "$mode" "${run#*.}" "${command[@]}")"
+    cpu[$run.$mode]=$c weston_cpu[$run.$mode]=$w xwayland_cpu[$run.$mode]=$x software[$run.$mode]=$s
+  done
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+
+echo "On weston 10 (X11 backend in an Xvfb, pixman), over $seconds s each on $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo):"
+printf '%-40s %15s %15s %15s %15s\n' "" "seaside Wayland" "pygame Wayland" "seaside XWayl." "pygame XWayl."
+row() {  # label, table name, mode
+  local -n table=$2
+  printf '%-40s %15s %15s %15s %15s\n' "$1" "${table[seaside.wayland.$3]}" "${table[pygame.wayland.$3]}" \
+    "${table[seaside.x11.$3]}" "${table[pygame.x11.$3]}"
+}
+for mode in idle steered; do
+  row "$mode: CPU, % of one core" cpu "$mode"
+  row "$mode: weston's CPU, %" weston_cpu "$mode"
+  row "$mode: XWayland's CPU, %" xwayland_cpu "$mode"
+  row "$mode: llvmpipe's share of the CPU, %" software "$mode"
+  echo "$mode: seaside/pygame natively $(ratio "${cpu[seaside.wayland.$mode]}" "${cpu[pygame.wayland.$mode]}")," \
+    "seaside natively/through XWayland, with the servers' CPU" \
+    "$(ratio "$(awk -v a="${cpu[seaside.wayland.$mode]}" -v b="${weston_cpu[seaside.wayland.$mode]}" 'BEGIN {print a + b}')" \
+      "$(awk -v a="${cpu[seaside.x11.$mode]}" -v b="${weston_cpu[seaside.x11.$mode]}" -v c="${xwayland_cpu[seaside.x11.$mode]}" 'BEGIN {print a + b + c}')")"
+done

@@ -1,0 +1,54 @@
+#pragma once
+
+// A Wayland compositor of a case's own: weston, nested in the case's Xvfb through its X11 backend
+// (its headless backend crashes SDL 2.26 at start-up), drawing with pixman, with no panel and no
+// animations. Its output is an X window at the Xvfb's top-left corner, pixel for pixel what it
+// composes, so that the suite reads the program's window there and presses its keys through XTEST
+// on the Xvfb, which weston hands to the focused window.
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct shown_view {
+    pid_t pid = 0;
+    std::string role;    // "xdg_toplevel", "wl_pointer-cursor"...
+    std::string title;   // a top-level window's
+    std::string app_id;  // a top-level window's
+    int x = 0, y = 0, width = 0, height = 0;  // on the output, which starts at the X window's corner
+};
+
+class weston {
+public:
+    // Starts it on the X display and waits until it takes clients and its output is shown; throws
+    // with the reason (and its log) on failure.
+    weston(const std::string& folder, Display* x_display, const std::string& x_display_name);
+    ~weston();
+    weston(const weston&) = delete;
+    weston& operator=(const weston&) = delete;
+
+    const std::string& socket_name() const { return socket_; }  // a client's WAYLAND_DISPLAY
+    const std::string& runtime_dir() const { return runtime_dir_; }  // and its XDG_RUNTIME_DIR
+    Window output_window() const { return output_; }
+
+    // What it shows now, from its scene graph.
+    std::vector<shown_view> views() const;
+    // Moves the pointer, and the cursor that weston draws into its output, to this point of it.
+    void move_pointer_to(Display* display, int x, int y) const;
+
+    // Kills it under its clients.
+    void kill();
+
+private:
+    std::string folder_;
+    std::string runtime_dir_;
+    std::string socket_ = "seaside-case";
+    pid_t pid_ = -1;
+    Window output_ = 0;
+};
+
+// The view of the process's top-level window, if shown.
+std::optional<shown_view> toplevel_of(const std::vector<shown_view>& views, pid_t pid);
