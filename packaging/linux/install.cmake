@@ -21,7 +21,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/seaside.in launcher/seaside @ONLY)
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/seaside DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/seaside.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/assets/seaside.png DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/128x128/apps)
+foreach(pixels IN LISTS icon_png_sizes)
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/${icon_png_prefix}${pixels}.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${pixels}x${pixels}/apps RENAME seaside.png)
+endforeach()
 
 # Debian's manual pages and changelogs are compressed at the highest level, with no name or time
 # kept in them, so that the same sources make the same package.

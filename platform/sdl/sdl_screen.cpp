@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "screen.h"
 #include "sdl_keyboard.h"
+#include "sdl_window_icon.h"
 #include "window_thread.h"
 #include "window_title.h"
 #include "x11_display_loss.h"
@@ -87,6 +88,7 @@ bool make_window(int width, int height, std::string& why) {
     if (!driver_shows_windows(why)) return false;
     state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_SHOWN);
+    show_program_icon(state.window);
     if (state.window != nullptr) state.surface = SDL_GetWindowSurface(state.window);
     if (state.surface == nullptr) {
         why = SDL_GetError();

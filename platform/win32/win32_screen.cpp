@@ -13,8 +13,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <array>
 #include <mutex>
 #include <string>
 
@@ -43,29 +41,13 @@ BITMAPINFO frame_format(int width, int lines) {
     return format;
 }
 
-// Copies lines first..last of the frame to the window; the caller holds the facility lock. The
-// bitmap handed over is those rows alone, so that no row outside them is read.
-void copy_lines(HDC dc, int first, int last) {
+// Copies a rectangle of the frame to the window; the caller holds the facility lock. The bitmap
+// handed over is the rectangle's rows alone, so that no row outside them is read.
+void copy_rect(HDC dc, const rect& r) {
     const image& frame = *screen();
-    const int lines = last - first + 1;
-    const BITMAPINFO format = frame_format(frame.width, lines);
-    SetDIBitsToDevice(dc, 0, first, static_cast<DWORD>(frame.width), static_cast<DWORD>(lines), 0, 0, 0,
-                      static_cast<UINT>(lines), frame.row(first), &format, DIB_RGB_COLORS);
-}
-
-// The changed rectangles go out as the whole lines they lie on, each line once: under Wine a
-// rectangle narrower than the window was seen to leave a column of its last picture on the screen.
-void copy_changed(HDC dc, const region& changed) {
-    std::array<std::pair<int, int>, region::capacity> bands{};
-    std::size_t count = 0;
-    for (const rect& r : changed.rects()) bands[count++] = {r.y, r.bottom() - 1};
-    std::sort(bands.begin(), bands.begin() + static_cast<std::ptrdiff_t>(count));
-    for (std::size_t i = 0; i < count;) {
-        int first = bands[i].first;
-        int last = bands[i].second;
-        for (++i; i < count && bands[i].first <= last + 1; ++i) last = std::max(last, bands[i].second);
-        copy_lines(dc, first, last);
-    }
+    const BITMAPINFO format = frame_format(frame.width, r.height);
+    SetDIBitsToDevice(dc, r.x, r.y, static_cast<DWORD>(r.width), static_cast<DWORD>(r.height), r.x, 0, 0,
+                      static_cast<UINT>(r.height), frame.row(r.y), &format, DIB_RGB_COLORS);
 }
 
 void paint(HWND hwnd) {
@@ -73,7 +55,7 @@ void paint(HWND hwnd) {
     PAINTSTRUCT paint_info;
     HDC dc = BeginPaint(hwnd, &paint_info);
     const image& frame = *screen();
-    copy_lines(dc, 0, frame.height - 1);
+    copy_rect(dc, {0, 0, frame.width, frame.height});
     // Maximised, the window is larger than the frame: the rest stays black.
     ExcludeClipRect(dc, 0, 0, frame.width, frame.height);
     RECT client;
@@ -88,7 +70,7 @@ void sample_and_copy() {
     region changed;
     if (!take_changed_region(changed)) return;
     HDC dc = GetDC(window);
-    copy_changed(dc, changed);
+    for (const rect& r : changed.rects()) copy_rect(dc, r);
     ReleaseDC(window, dc);
 }
 
