@@ -184,7 +184,9 @@ TEST_P(explorer_start, shows_no_console_hands_the_address_over_once_and_ends_wit
         },
         30s);
     keys.let_go(XK_Right);
-    if (!handed_over) fail("the address was not handed over while the ship sailed right");
+    if (!handed_over)
+        fail("the address was not handed over while the ship sailed right; windows shown besides the program's: " +
+             testing::PrintToString(mapped.others_than(program->window())));
     // The ship stands at its limit beyond the line now: nothing more is handed over.
     poll_until([&] { return !program->running(); }, 1s);
     EXPECT_EQ(program->opener_calls().size(), 1u);
