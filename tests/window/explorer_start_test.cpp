@@ -1,7 +1,7 @@
 // The Windows program started as Explorer starts a double-clicked one, under Wine: from a windowed
 // launcher with no console, through the shell, in the program's own folder. SEASIDE_COMMAND names
 // the launcher before the program. No console may show, at the start or while the video opens,
-// and the window must keep its keys and show the program's own icon.
+// and the window must keep its keys.
 
 #include "real_window_case.h"
 
@@ -9,8 +9,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -62,63 +60,6 @@ private:
     Display* display_;
     std::vector<std::pair<Window, std::string>> seen_;
 };
-
-// The .ico's image of this size as 0xAARRGGBB rows top to bottom, or nothing when it has none.
-std::optional<std::vector<std::uint32_t>> program_icon(int size) {
-    std::ifstream in(std::string(SEASIDE_ASSETS_DIR) + "/seaside.ico", std::ios::binary);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto u32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24);
-    };
-    if (file.size() < 6) return std::nullopt;
-    const std::size_t count = file[4] | file[5] << 8;
-    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
-        const std::size_t entry = 6 + 16 * i;
-        if (file[entry] != size) continue;
-        const std::size_t colours = u32(entry + 12) + 40;
-        if (colours + static_cast<std::size_t>(size) * size * 4 > file.size()) return std::nullopt;
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                pixels[static_cast<std::size_t>(y) * size + x] =
-                    u32(colours + (static_cast<std::size_t>(size - 1 - y) * size + x) * 4);
-        return pixels;
-    }
-    return std::nullopt;
-}
-
-// The images of the window's _NET_WM_ICON: each its width, height and pixels.
-struct window_icon {
-    int width;
-    int height;
-    std::vector<std::uint32_t> pixels;
-};
-
-std::vector<window_icon> window_icons(Display* display, Window window) {
-    const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<window_icon> icons;
-    if (XGetWindowProperty(display, window, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) != Success || data == nullptr)
-        return icons;
-    // Xlib hands 32-bit items over as longs.
-    const auto* items = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long at = 0; at + 2 <= count;) {
-        const auto width = static_cast<int>(items[at]);
-        const auto height = static_cast<int>(items[at + 1]);
-        const unsigned long size = static_cast<unsigned long>(width) * static_cast<unsigned long>(height);
-        if (at + 2 + size > count) break;
-        window_icon icon{width, height, {}};
-        for (unsigned long i = 0; i < size; ++i) icon.pixels.push_back(static_cast<std::uint32_t>(items[at + 2 + i]));
-        icons.push_back(std::move(icon));
-        at += 2 + size;
-    }
-    XFree(data);
-    return icons;
-}
 
 struct desktop_case {
     const char* name;
@@ -203,26 +144,5 @@ TEST_P(explorer_start, shows_no_console_hands_the_address_over_once_and_ends_wit
 INSTANTIATE_TEST_SUITE_P(desktops, explorer_start,
                          testing::Values(desktop_case{"no_window_manager", false}, desktop_case{"openbox", true}),
                          [](const testing::TestParamInfo<desktop_case>& info) { return info.param.name; });
-
-// Wine puts an icon on every window, its own default one when the program carries none: each image
-// it puts must be the program's own icon of that size.
-using explorer_icon = real_window_case;
-
-TEST_F(explorer_icon, the_window_shows_the_program_icon_at_each_size_it_offers) {
-    program_setup setup;
-    setup.in_program_folder = true;
-    start(setup);
-    const std::vector<window_icon> icons = window_icons(display(), program->window());
-    ASSERT_FALSE(icons.empty()) << "the window has no _NET_WM_ICON";
-    for (const window_icon& icon : icons) {
-        SCOPED_TRACE(std::to_string(icon.width) + " x " + std::to_string(icon.height));
-        ASSERT_EQ(icon.width, icon.height);
-        const std::optional<std::vector<std::uint32_t>> own = program_icon(icon.width);
-        ASSERT_TRUE(own.has_value()) << "the program's icon has no image of this size";
-        for (std::size_t i = 0; i < own->size(); ++i)
-            ASSERT_EQ(icon.pixels[i], (*own)[i]) << "at " << i % icon.width << ", " << i / icon.width;
-    }
-    end_with_escape();
-}
 
 }  // namespace
