@@ -21,8 +21,9 @@ run)
   ;;
 windows)
   # The posix thread model's compilers are the ones with std::thread; GoogleTest comes as source,
-  # built with them. Wine as Debian recommends it, fonts and X extensions included.
-  packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64)
+  # built with them. Wine as Debian recommends it, fonts and X extensions included; icoutils to
+  # read the program's icon back, and a window manager to run it under.
+  packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils openbox)
   options=()
   ;;
 packages)

@@ -1,6 +1,7 @@
 #include "bmp_writer.h"
 
 #include "file_output.h"
+#include "little_endian.h"
 
 #include <cstddef>
 
@@ -9,16 +10,6 @@ namespace {
 constexpr std::uint32_t file_header_size = 14;
 constexpr std::uint32_t info_header_size = 40;
 constexpr std::uint32_t pixels_per_metre = 2835;  // 72 dots per inch, what paint programs assume
-
-void put_u16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    put_u16(out, value & 0xFFFF);
-    put_u16(out, value >> 16);
-}
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 // The scene's three pictures and the program's icon, drawn from nothing but shapes.
 
 #include "bmp_writer.h"
+#include "picture_list.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // What the scene leaves out when it draws the ship and the lollipop.
 inline constexpr std::uint32_t see_through = 0xFF00FF;
@@ -14,18 +16,15 @@ picture paint_background();  // 550 x 316, every pixel painted
 picture paint_goodship();    // 200 x 244, see-through around the ship
 picture paint_lollipop();    // 97 x 171, see-through around the lollipop
 
-// The desktop's icon for the program, in pixels 0xAARRGGBB: clear around a rounded tile.
-inline constexpr int icon_size = 128;
-inline constexpr const char* icon_file_name = "seaside.png";
-picture paint_icon();
+// The program's icon, pixels wide and high, in pixels 0xAARRGGBB: clear around a rounded tile.
+// Every size is the same picture, whose layout is that of 128 pixels.
+picture paint_icon(int pixels);
 
-struct scene_picture {
-    const char* file_name;
-    picture (*paint)();
-};
+// Painters in the order of scene_picture_names.
+inline constexpr std::array<picture (*)(), 3> scene_picture_painters{paint_background, paint_goodship,
+                                                                      paint_lollipop};
+static_assert(scene_picture_painters.size() == scene_picture_names.size(),
+              "each picture of assets/pictures.cmake has its painter");
 
-inline constexpr std::array<scene_picture, 3> scene_pictures{{
-    {"background.bmp", paint_background},
-    {"goodship.bmp", paint_goodship},
-    {"lollipop.bmp", paint_lollipop},
-}};
+// The menu's icon of that size, its file's name.
+std::string icon_png_name(int pixels);

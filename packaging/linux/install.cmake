@@ -22,7 +22,10 @@ install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/seaside DESTINATION ${CMAK
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/seaside.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.example.seaside.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/assets/seaside.png DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/128x128/apps)
+foreach(pixels IN LISTS icon_png_sizes)
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/${icon_png_prefix}${pixels}.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${pixels}x${pixels}/apps RENAME seaside.png)
+endforeach()
 
 # Debian's manual pages and changelogs are compressed at the highest level, with no name or time
 # kept in them, so that the same sources make the same package.

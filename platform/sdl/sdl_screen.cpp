@@ -10,6 +10,7 @@
 #include "platform.h"
 #include "screen.h"
 #include "sdl_keyboard.h"
+#include "sdl_window_icon.h"
 #include "window_thread.h"
 #include "window_title.h"
 
@@ -143,6 +144,7 @@ bool make_window(int width, int height, std::string& why) {
         why = sdl_reason("making the window");
         return false;
     }
+    show_program_icon(state.window);
     state.surface = window_surface();
     if (state.surface == nullptr) {
         why = sdl_reason("getting the window's surface");

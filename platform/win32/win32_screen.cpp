@@ -1,82 +1,34 @@
-// The window over Win32. One thread of ours creates it and runs its messages: about every 10 ms
-// it takes the facility's lock, handles the window's messages, samples the keyboard, copies the
-// lines of the frame that changed to the window and lets the lock go.
+// The window over Win32. One thread of ours creates it and runs its messages. It sleeps until a
+// message comes or the scene tells of a changed frame; each handler, and the copy of what changed,
+// takes the facility's lock for itself alone.
 
 #include "key_queue.h"
 #include "platform.h"
+#include "program_resources.h"
 #include "screen.h"
+#include "win32_console.h"
 #include "win32_keyboard.h"
+#include "win32_text.h"
 #include "window_thread.h"
-#include "window_title.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
 namespace {
 
-constexpr DWORD refresh_pause_ms = 10;
+// How often a window being moved, or its menu, is kept fresh: the system's loop runs meanwhile.
+constexpr UINT modal_refresh_ms = 10;
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr wchar_t class_name[] = L"seaside window";
 constexpr UINT_PTR modal_refresh_timer = 1;
 
 // Touched by the window's thread alone.
 HWND window = nullptr;
-bool cycle_holds_lock = false;
-int modal_depth = 0;
-
-std::wstring wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
-    return result;
-}
-
-std::string narrow(const std::wstring& text) {
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length, nullptr,
-                        nullptr);
-    return result;
-}
-
-std::string executable_path() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return narrow(path);
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-// The system's error code and its text. Wine with no display to reach sets none for CreateWindowEx:
-// the reason then says so, and Wine's own diagnostics tell the rest.
-std::string system_error_text(const char* what) {
-    const DWORD code = GetLastError();
-    std::string text = std::string(what) + " failed";
-    if (code == 0) return text + ", and the system gave no error code";
-    text += " (error " + std::to_string(code) + ")";
-    wchar_t* message = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-    if (message != nullptr) {
-        std::string reason = narrow(message);
-        LocalFree(message);
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
-            reason.pop_back();
-        if (!reason.empty()) text += ": " + reason;
-    }
-    return text;
-}
+// Set from any thread when the frame changed. Made before the first wake can come and never
+// closed, so that a thread telling of news at the end of the process never meets a closed handle.
+HANDLE frame_news = nullptr;
 
 BITMAPINFO frame_format(int width, int lines) {
     BITMAPINFO format{};
@@ -89,29 +41,13 @@ BITMAPINFO frame_format(int width, int lines) {
     return format;
 }
 
-// Copies lines first..last of the frame to the window; the caller holds the facility lock. The
-// bitmap handed over is those rows alone, so that no row outside them is read.
-void copy_lines(HDC dc, int first, int last) {
+// Copies a rectangle of the frame to the window; the caller holds the facility lock. The bitmap
+// handed over is the rectangle's rows alone, so that no row outside them is read.
+void copy_rect(HDC dc, const rect& r) {
     const image& frame = *screen();
-    const int lines = last - first + 1;
-    const BITMAPINFO format = frame_format(frame.width, lines);
-    SetDIBitsToDevice(dc, 0, first, static_cast<DWORD>(frame.width), static_cast<DWORD>(lines), 0, 0, 0,
-                      static_cast<UINT>(lines), frame.row(first), &format, DIB_RGB_COLORS);
-}
-
-// The changed rectangles go out as the whole lines they lie on, each line once: under Wine a
-// rectangle narrower than the window was seen to leave a column of its last picture on the screen.
-void copy_changed(HDC dc, const region& changed) {
-    std::array<std::pair<int, int>, region::capacity> bands{};
-    std::size_t count = 0;
-    for (const rect& r : changed.rects()) bands[count++] = {r.y, r.bottom() - 1};
-    std::sort(bands.begin(), bands.begin() + static_cast<std::ptrdiff_t>(count));
-    for (std::size_t i = 0; i < count;) {
-        int first = bands[i].first;
-        int last = bands[i].second;
-        for (++i; i < count && bands[i].first <= last + 1; ++i) last = std::max(last, bands[i].second);
-        copy_lines(dc, first, last);
-    }
+    const BITMAPINFO format = frame_format(frame.width, r.height);
+    SetDIBitsToDevice(dc, r.x, r.y, static_cast<DWORD>(r.width), static_cast<DWORD>(r.height), r.x, 0, 0,
+                      static_cast<UINT>(r.height), frame.row(r.y), &format, DIB_RGB_COLORS);
 }
 
 void paint(HWND hwnd) {
@@ -119,7 +55,7 @@ void paint(HWND hwnd) {
     PAINTSTRUCT paint_info;
     HDC dc = BeginPaint(hwnd, &paint_info);
     const image& frame = *screen();
-    copy_lines(dc, 0, frame.height - 1);
+    copy_rect(dc, {0, 0, frame.width, frame.height});
     // Maximised, the window is larger than the frame: the rest stays black.
     ExcludeClipRect(dc, 0, 0, frame.width, frame.height);
     RECT client;
@@ -129,28 +65,20 @@ void paint(HWND hwnd) {
 }
 
 void sample_and_copy() {
+    std::lock_guard guard(facility_lock());
     sample_keyboard();
     region changed;
     if (!take_changed_region(changed)) return;
     HDC dc = GetDC(window);
-    copy_changed(dc, changed);
+    for (const rect& r : changed.rects()) copy_rect(dc, r);
     ReleaseDC(window, dc);
 }
 
 // Moving the window or tracking its menu runs a message loop of the system's inside ours, for as
-// long as the user holds it. Meanwhile the lock is let go, so that the scene is not held up, and
-// a timer keeps the window fresh.
-void modal_loop_entered(HWND hwnd) {
-    if (modal_depth++ > 0 || !cycle_holds_lock) return;
-    facility_lock().unlock();
-    SetTimer(hwnd, modal_refresh_timer, refresh_pause_ms, nullptr);
-}
+// long as the user holds it: a timer keeps the window fresh meanwhile.
+void modal_loop_entered(HWND hwnd) { SetTimer(hwnd, modal_refresh_timer, modal_refresh_ms, nullptr); }
 
-void modal_loop_left(HWND hwnd) {
-    if (modal_depth == 0 || --modal_depth > 0 || !cycle_holds_lock) return;
-    KillTimer(hwnd, modal_refresh_timer);
-    facility_lock().lock();
-}
+void modal_loop_left(HWND hwnd) { KillTimer(hwnd, modal_refresh_timer); }
 
 bool character_follows(HWND hwnd) {
     MSG next;
@@ -200,7 +128,6 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     case WM_EXITMENULOOP: modal_loop_left(hwnd); break;
     case WM_TIMER:
         if (wparam == modal_refresh_timer) {
-            std::lock_guard guard(facility_lock());
             sample_and_copy();
             return 0;
         }
@@ -210,13 +137,27 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// The .exe's own icon at the size the system wants; the system's default where there is none.
+HICON program_icon(HINSTANCE instance, int width_metric, int height_metric) {
+    const HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(program_icon_id), IMAGE_ICON,
+                                   GetSystemMetrics(width_metric), GetSystemMetrics(height_metric), LR_DEFAULTCOLOR);
+    if (icon != nullptr) return static_cast<HICON>(icon);
+    return LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+}
+
 bool make_window(int width, int height, std::string& why) {
+    frame_news = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (frame_news == nullptr) {
+        why = system_error_text("CreateEvent");
+        return false;
+    }
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = window_procedure;
     window_class.hInstance = instance;
-    window_class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    window_class.hIcon = program_icon(instance, SM_CXICON, SM_CYICON);
+    window_class.hIconSm = program_icon(instance, SM_CXSMICON, SM_CYSMICON);
     window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     window_class.lpszClassName = class_name;
@@ -234,7 +175,7 @@ bool make_window(int width, int height, std::string& why) {
     const int x = work_area.left + (work_area.right - work_area.left - outer_width) / 2;
     const int y = work_area.top + (work_area.bottom - work_area.top - outer_height) / 2;
 
-    const std::wstring title = wide(window_title_for(executable_path()));
+    const std::wstring title = wide(program_name());
     window = CreateWindowExW(0, class_name, title.c_str(), window_style, x < work_area.left ? work_area.left : x,
                              y < work_area.top ? work_area.top : y, outer_width, outer_height, nullptr, nullptr,
                              instance, nullptr);
@@ -261,48 +202,42 @@ void close_window() {
     UnregisterClassW(class_name, GetModuleHandleW(nullptr));
 }
 
-void run_until_stopped() {
-    while (!window_thread_stopping()) {
-        {
-            std::lock_guard guard(facility_lock());
-            cycle_holds_lock = true;
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            cycle_holds_lock = false;
-            sample_and_copy();
-        }
-        Sleep(refresh_pause_ms);
+void handle_waiting_messages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
 }
 
-// Started from the desktop, the program has a console of its own that closes with it, and nobody
-// reads the line on standard error that says why it ends: it says so in a message box as well.
-bool someone_reads_standard_error() {
-    const HANDLE error_output = GetStdHandle(STD_ERROR_HANDLE);
-    if (error_output == nullptr || error_output == INVALID_HANDLE_VALUE) return false;
-    if (GetFileType(error_output) != FILE_TYPE_CHAR) return true;  // a file or a pipe
-    DWORD attached[2];
-    return GetConsoleProcessList(attached, 2) != 1;
+// Messages already looked at but left in the queue wake the wait too.
+void wait_for_news() {
+    MsgWaitForMultipleObjectsEx(1, &frame_news, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
+
+void run_until_stopped() {
+    while (!window_thread_stopping()) {
+        handle_waiting_messages();
+        sample_and_copy();
+        wait_for_news();
+    }
+}
+
+void tell_of_news() { SetEvent(frame_news); }
 
 void tell_user(const std::string& why) {
     if (someone_reads_standard_error()) return;
     const std::wstring text = wide("The window could not be opened: " + why);
-    MessageBoxW(nullptr, text.c_str(), wide(window_title_for(executable_path())).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, text.c_str(), wide(program_name()).c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
 
 bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    if (!start_window_thread(width, height, bits_per_pixel, {make_window, run_until_stopped, close_window, nullptr})) {
+    if (!start_window_thread(width, height, bits_per_pixel,
+                             {make_window, run_until_stopped, close_window, tell_of_news})) {
         tell_user(screen_error());
         return false;
     }
-    // Started from the desktop, the console is the program's alone: it would sit beside the scene
-    // and end the program when closed, though only Escape should. A shell's console stays.
-    if (!someone_reads_standard_error()) FreeConsole();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "pictures.h"
 #include "bmp_writer.h"
+#include "ico_writer.h"
 #include "platform.h"
 #include "scene_constants.h"
 
@@ -131,6 +132,47 @@ TEST(scene_pictures, have_the_scene_sizes_and_keep_clear_of_magenta_except_the_k
                     << "corner " << corner;
         }
     }
+}
+
+// The Windows program's icon: each size a 32-bit image of the picture drawn at that size, whose
+// mask is set exactly where the picture is clear; the images follow the directory in order.
+TEST(windows_icon, holds_each_size_with_its_mask_as_the_committed_file) {
+    std::vector<picture> sizes;
+    for (const int size : icon_ico_sizes) sizes.push_back(paint_icon(size));
+    const std::vector<std::uint8_t> file = encode_ico(sizes);
+    EXPECT_EQ(file, read_file(std::string(ASSETS_DIR) + "/" + icon_ico_name));
+    ASSERT_GE(file.size(), 6u);
+    ASSERT_EQ(u16_at(file, 2), 1u);
+    ASSERT_EQ(u16_at(file, 4), sizes.size());
+    std::size_t expected_offset = 6 + 16 * sizes.size();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const picture& p = sizes[i];
+        SCOPED_TRACE(p.width);
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(file[entry], static_cast<std::uint8_t>(p.width));  // 256 as 0
+        EXPECT_EQ(u16_at(file, entry + 6), 32u);
+        const std::size_t offset = u32_at(file, entry + 12);
+        const std::size_t length = u32_at(file, entry + 8);
+        ASSERT_EQ(offset, expected_offset);
+        ASSERT_LE(offset + length, file.size());
+        expected_offset += length;
+        EXPECT_EQ(u32_at(file, offset + 4), static_cast<std::uint32_t>(p.width));
+        EXPECT_EQ(u32_at(file, offset + 8), static_cast<std::uint32_t>(p.height * 2));
+        const std::size_t colours = offset + 40;
+        const std::size_t mask = colours + static_cast<std::size_t>(p.width) * p.height * 4;
+        const std::size_t mask_stride = (static_cast<std::size_t>(p.width) + 31) / 32 * 4;
+        ASSERT_EQ(mask + mask_stride * p.height, offset + length);
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                const std::uint32_t pixel = p.pixels[static_cast<std::size_t>(y) * p.width + x];
+                const std::size_t row = static_cast<std::size_t>(p.height - 1 - y);  // bottom up
+                ASSERT_EQ(u32_at(file, colours + (row * p.width + x) * 4), pixel) << x << ", " << y;
+                const bool masked = (file[mask + row * mask_stride + x / 8] & (0x80 >> (x % 8))) != 0;
+                ASSERT_EQ(masked, pixel >> 24 == 0) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(expected_offset, file.size());
 }
 
 }  // namespace

@@ -100,18 +100,22 @@ TEST(png_writer, writes_rgba_files_that_zlib_reads_back_pixel_for_pixel) {
     }
 }
 
-TEST(icon, is_a_square_of_the_theme_size_clear_at_its_corners_and_opaque_in_the_middle) {
-    std::ifstream in(std::string(ASSETS_DIR) + "/" + icon_file_name, std::ios::binary);
-    const bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::optional<decoded> icon = decode(file);
-    ASSERT_TRUE(icon.has_value());
-    ASSERT_EQ(icon->width, static_cast<std::uint32_t>(icon_size));
-    ASSERT_EQ(icon->height, static_cast<std::uint32_t>(icon_size));
-    const auto alpha = [&](int x, int y) { return icon->pixels[static_cast<std::size_t>(y) * icon_size + x] >> 24; };
-    for (const int x : {0, icon_size - 1})
-        for (const int y : {0, icon_size - 1}) EXPECT_EQ(alpha(x, y), 0u) << "corner " << x << ", " << y;
-    for (int y = icon_size / 4; y < icon_size * 3 / 4; ++y)
-        for (int x = icon_size / 4; x < icon_size * 3 / 4; ++x) ASSERT_EQ(alpha(x, y), 255u) << "at " << x << ", " << y;
+// Each size of the menu's icon, as the packages install it.
+TEST(icon, each_size_is_a_square_clear_at_its_corners_and_opaque_in_the_middle) {
+    for (const int size : icon_png_sizes) {
+        SCOPED_TRACE(icon_png_name(size));
+        std::ifstream in(std::string(ASSETS_DIR) + "/" + icon_png_name(size), std::ios::binary);
+        const bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::optional<decoded> icon = decode(file);
+        ASSERT_TRUE(icon.has_value());
+        ASSERT_EQ(icon->width, static_cast<std::uint32_t>(size));
+        ASSERT_EQ(icon->height, static_cast<std::uint32_t>(size));
+        const auto alpha = [&](int x, int y) { return icon->pixels[static_cast<std::size_t>(y) * size + x] >> 24; };
+        for (const int x : {0, size - 1})
+            for (const int y : {0, size - 1}) EXPECT_EQ(alpha(x, y), 0u) << "corner " << x << ", " << y;
+        for (int y = size / 4; y < size * 3 / 4; ++y)
+            for (int x = size / 4; x < size * 3 / 4; ++x) ASSERT_EQ(alpha(x, y), 255u) << "at " << x << ", " << y;
+    }
 }
 
 }  // namespace

@@ -100,23 +100,26 @@ pid_t spawn(const spawn_request& request) {
 }
 
 std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout) {
-    int status = 0;
-    const bool ended = poll_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeout, 5ms);
+    siginfo_t info{};
+    const bool ended = poll_until(
+        [&] {
+            info.si_pid = 0;
+            return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+        },
+        timeout, 5ms);
     if (!ended) return std::nullopt;
-    return status;
+    if (info.si_code == CLD_EXITED) return (info.si_status & 0xFF) << 8;
+    return info.si_status | (info.si_code == CLD_DUMPED ? 0x80 : 0);
 }
 
 void end_process(pid_t pid, bool whole_group) {
     const pid_t target = whole_group ? -pid : pid;
     kill(target, SIGTERM);
-    if (!wait_for_exit(pid, 3s)) {
-        kill(target, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    if (whole_group) {
-        kill(target, SIGKILL);  // what the group's leader left behind
-        reap_group(pid, 3s);
-    }
+    if (!wait_for_exit(pid, 3s)) kill(target, SIGKILL);
+    // Not yet reaped, the process keeps its id, and so its group's, from being given to another.
+    if (whole_group) kill(target, SIGKILL);  // what the group's leader left behind
+    waitpid(pid, nullptr, 0);
+    if (whole_group) reap_group(pid, 3s);
 }
 
 void adopt_orphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }

@@ -24,10 +24,12 @@ struct spawn_request {
 // Starts the process; throws with the reason when it cannot be started.
 pid_t spawn(const spawn_request& request);
 
-// The wait status once the process has ended, or none when it still runs at the timeout.
+// The wait status once the process has ended, or none when it still runs at the timeout. The
+// process is left to be reaped by end_process or reap_group: until then its id, and that of the
+// group it leads, cannot be handed to another process, which a signal to the group would reach.
 std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout);
 
-// Asks the process (or its whole group) to end, then forces it, and reaps it.
+// Asks the process (or its whole group) to end, then forces it, and reaps it (and its group).
 void end_process(pid_t pid, bool whole_group);
 
 // Makes this process the reaper of the orphans of its descendants, so that the grandchildren a

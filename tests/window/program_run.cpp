@@ -147,14 +147,7 @@ program_run::program_run(const program_setup& setup, const std::string& display_
 }
 
 program_run::~program_run() {
-    if (pid_ > 0) {
-        if (!status_) {
-            end_process(pid_, true);
-        } else {
-            kill(-pid_, SIGKILL);  // openers it left behind
-            reap_group(pid_, 3s);
-        }
-    }
+    if (pid_ > 0 && !group_reaped_) end_process(pid_, true);  // and the openers it left behind
 }
 
 std::string program_run::file_name() const { return fs::path(command_.back()).filename().string(); }
@@ -304,7 +297,10 @@ std::optional<int> program_run::wait_for_exit(std::chrono::milliseconds timeout)
     return status_;
 }
 
-bool program_run::wait_for_leftovers(std::chrono::milliseconds timeout) { return reap_group(pid_, timeout); }
+bool program_run::wait_for_leftovers(std::chrono::milliseconds timeout) {
+    group_reaped_ = reap_group(pid_, timeout);
+    return group_reaped_;
+}
 
 std::string program_run::output() const { return file_text(fs::path(folder_) / "output"); }
 

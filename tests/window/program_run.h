@@ -112,6 +112,8 @@ private:
 
     pid_t pid_ = -1;
     std::optional<int> status_;
+    // Once the program and all it left behind are reaped, its group's id may be another's.
+    bool group_reaped_ = false;
     Window window_ = 0;
     const weston* compositor_ = nullptr;
     int area_x_ = 0;

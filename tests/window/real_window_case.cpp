@@ -6,9 +6,7 @@
 
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -57,16 +55,9 @@ void real_window_case::start(const program_setup& setup, bool focused) {
 }
 
 seen_frame real_window_case::look() {
-    // Where the program's pixels reach the X server from memory that it goes on writing into, as
-    // Wine's do, a grab may hold rows of two frames until the next one is sent: it is taken again.
-    static const bool grabs_may_tear = std::getenv("SEASIDE_GRABS_MAY_TEAR") != nullptr;
     const window_size size = program->area_size(display());
-    std::optional<picture> image;
-    for (int tries = 0;; ++tries) {
-        image = grab(display(), program->window(), program->area_x(), program->area_y(), size.width, size.height);
-        if (!grabs_may_tear || !image || marks_agree(*image) || tries == 20) break;
-        std::this_thread::sleep_for(5ms);
-    }
+    std::optional<picture> image =
+        grab(display(), program->window(), program->area_x(), program->area_y(), size.width, size.height);
     server.take_error();
     if (!image) {
         std::string why = "the window can no longer be read";

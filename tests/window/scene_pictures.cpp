@@ -95,21 +95,6 @@ scene_buffers standard_buffers() { return {background_pattern(), ship_pattern(),
 std::optional<point> find_ship(const picture& grab) { return find_marked(grab, ship_mark); }
 std::optional<point> find_lollipop(const picture& grab) { return find_marked(grab, lollipop_mark); }
 
-bool marks_agree(const picture& grab) {
-    for (const std::uint32_t mark : {ship_mark, lollipop_mark}) {
-        const std::optional<point> first = find_marked(grab, mark);
-        if (!first) continue;
-        for (int y = 0; y < grab.height; ++y)
-            for (int x = 0; x < grab.width; ++x) {
-                const std::uint32_t colour = grab.at(x, y);
-                if ((colour & 0xFF) != mark) continue;
-                if (x - static_cast<int>(colour >> 16) != first->x || y - static_cast<int>(colour >> 8 & 0xFF) != first->y)
-                    return false;
-            }
-    }
-    return true;
-}
-
 picture composed(const scene_buffers& buffers, std::optional<point> ship, std::optional<point> lollipop) {
     picture frame = buffers.background;
     if (ship) draw_transparent(frame, buffers.ship, *ship);

@@ -38,8 +38,6 @@ scene_buffers standard_buffers();
 // Where the ship and the lollipop are drawn in a grab, if any of their pixels shows.
 std::optional<point> find_ship(const picture& grab);
 std::optional<point> find_lollipop(const picture& grab);
-// False when the pixels of the ship, or of the lollipop, tell of two places: a grab of two frames.
-bool marks_agree(const picture& grab);
 
 // The frame the program draws with the pictures at these corners.
 picture composed(const scene_buffers& buffers, std::optional<point> ship, std::optional<point> lollipop);

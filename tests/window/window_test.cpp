@@ -1,7 +1,9 @@
-// The window as a person meets it: its size and title, the close button, Escape, and no display.
+// The window as a person meets it: its size, title and icon, the close button, Escape, and no
+// display.
 
 #include "deadline.h"
 #include "real_window_case.h"
+#include "window_icon.h"
 
 #include <X11/keysym.h>
 
@@ -47,6 +49,25 @@ const naming namings[] = {
 };
 INSTANTIATE_TEST_SUITE_P(names, window_shape, testing::ValuesIn(namings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop shows the icon the window offers. Each image it offers must be the program's own
+// icon of that size: Wine offers its default one for a program that carries none.
+using window_icon = real_window_case;
+
+TEST_F(window_icon, offers_only_the_program_icon) {
+    start();
+    const std::vector<icon_image> icons = window_icons(display(), program->window());
+    ASSERT_FALSE(icons.empty()) << "the window offers no icon";
+    for (const icon_image& icon : icons) {
+        SCOPED_TRACE(std::to_string(icon.width) + " x " + std::to_string(icon.height));
+        const std::optional<icon_image> own = program_icon(icon.width);
+        ASSERT_TRUE(own.has_value()) << "the program's icon has no image of this size";
+        ASSERT_EQ(icon.height, own->height);
+        for (std::size_t i = 0; i < own->pixels.size(); ++i)
+            ASSERT_EQ(icon.pixels[i], own->pixels[i]) << "at " << i % icon.width << ", " << i / icon.width;
+    }
+    end_with_escape();
+}
 
 class closing : public real_window_case {};
 

@@ -1,7 +1,8 @@
 # Reads the Windows program's resources back with windres and fails unless they hold what Explorer
 # shows of it, a version resource of VERSION with the product's name, description and licence, and
-# a manifest naming the Windows versions it supports; and no icon, so that its window keeps the
-# system's default one.
+# a manifest naming the Windows versions it supports, and the program's icon as its first icon
+# group, with each of the sizes SIZES (wrestool and icotool read it back), and a PE header that
+# makes it a windowed program, which the system starts with no console.
 execute_process(COMMAND ${WINDRES} -i ${PROGRAM} -O rc OUTPUT_VARIABLE resources ERROR_VARIABLE errors
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -25,6 +26,26 @@ foreach(text IN LISTS wanted)
     message(FATAL_ERROR "${PROGRAM} has no ${text} among its resources:\n${resources}")
   endif()
 endforeach()
-if(resources MATCHES "ICON")
-  message(FATAL_ERROR "${PROGRAM} carries an icon, which its window would show:\n${resources}")
+
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE header RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT header MATCHES "Subsystem[ \t]+0*2[ \t]+\\(Windows GUI\\)")
+  message(FATAL_ERROR "${PROGRAM} is not a Windows GUI program:\n${header}")
+endif()
+
+set(group ${CMAKE_CURRENT_BINARY_DIR}/program_icon_group.ico)
+execute_process(COMMAND ${WRESTOOL} --extract --type=14 ${PROGRAM} OUTPUT_FILE ${group} RESULT_VARIABLE status)
+execute_process(COMMAND ${WRESTOOL} --list --type=14 ${PROGRAM} OUTPUT_VARIABLE groups)
+string(REGEX MATCHALL "--name=[^ ]+" group_names "${groups}")
+list(GET group_names 0 first_group)
+if(NOT status EQUAL 0 OR NOT first_group STREQUAL "--name=1")
+  message(FATAL_ERROR "${PROGRAM} has no icon group 1 first among its icons:\n${groups}")
+endif()
+execute_process(COMMAND ${WRESTOOL} --extract --type=14 --name=1 ${PROGRAM} OUTPUT_FILE ${group})
+execute_process(COMMAND ${ICOTOOL} --list ${group} OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+file(REMOVE ${group})
+string(REGEX MATCHALL "--width=[0-9]+ --height=[0-9]+ --bit-depth=32" images "${listed}")
+string(REPLACE "," ";" wanted_images "${SIZES}")
+list(TRANSFORM wanted_images REPLACE "^(.+)$" "--width=\\1 --height=\\1 --bit-depth=32")
+if(NOT images STREQUAL wanted_images)
+  message(FATAL_ERROR "${PROGRAM}'s icon holds\n${listed}\nnot 32-bit images of ${SIZES} pixels")
 endif()

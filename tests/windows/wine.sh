@@ -7,7 +7,8 @@ set -euo pipefail
 action=$1
 state=$2
 shift 2
-export WINEDEBUG=-all
+# Wine's own diagnostics are off unless a test asks for some.
+export WINEDEBUG=${SEASIDE_WINEDEBUG:--all}
 
 prefix_of_run() {
   [ -s "$state" ] || { echo "no Wine prefix: run the wine_prefix_up test first" >&2; exit 1; }
