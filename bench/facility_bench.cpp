@@ -5,7 +5,8 @@
 // to the window needs a display (run it under bench/run_benchmarks.sh, which brings an Xvfb).
 
 #include "platform.h"
-#include "screen.h"
+#include "facility_lock.h"
+#include "frame.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

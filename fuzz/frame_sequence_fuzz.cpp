@@ -21,8 +21,11 @@
 // as 0. Whatever locks are held at the end are unlocked naming the whole screen, then the region
 // is taken once more.
 
+#include "facility_lock.h"
+#include "frame.h"
+#include "frame_damage.h"
+#include "image.h"
 #include "platform.h"
-#include "screen.h"
 
 #include <algorithm>
 #include <array>
@@ -197,6 +200,14 @@ std::array<image_handle, image_count>& facility_images() {
 
 image_handle facility_picture(int index) { return index == the_screen ? screen() : facility_images()[index]; }
 
+// Written directly, as the facility's own drawing and loading write: first telling the frame's
+// record, so that no draw waiting for the unlock takes pixels written after it.
+image& picture_to_write(int index) {
+    image& written = *facility_picture(index);
+    before_writing(written);
+    return written;
+}
+
 struct model_state {
     std::array<picture, image_count + 1> pictures;  // the images, then the screen
     picture shown;                                  // what the model window shows
@@ -229,14 +240,14 @@ picture& patterned_model(int index, std::uint32_t seed) {
 
 void fill_image(int index, std::uint32_t seed) {
     const picture& p = patterned_model(index, seed);
-    std::copy(p.pixels.begin(), p.pixels.end(), facility_picture(index)->writable_pixels().begin());
+    std::copy(p.pixels.begin(), p.pixels.end(), picture_to_write(index).writable_pixels().begin());
     note_write_to(index);
 }
 
 // A new image of the same size assigned over the old one.
 void assign_image(int index, std::uint32_t seed) {
     const picture& p = patterned_model(index, seed);
-    *facility_picture(index) = image(p.width, p.height, p.pixels);
+    picture_to_write(index) = image(p.width, p.height, p.pixels);
     note_write_to(index);
 }
 
@@ -270,7 +281,11 @@ void check_images() {
         check_same(facility_images()[i]->pixels(), model.pictures[i], "an image differs from its model");
 }
 
-void check_screen() { check_same(screen()->pixels(), model.screen_picture(), "the screen differs from its model"); }
+// Read as the drawing reads it, with the draws that wait for the unlock carried out first.
+void check_screen() {
+    carry_out_recorded_draws();
+    check_same(screen()->pixels(), model.screen_picture(), "the screen differs from its model");
+}
 
 void check_shown_lines(const line_set& lines) {
     const std::vector<std::uint32_t>& on_screen = screen()->pixels();
@@ -331,7 +346,7 @@ void write_pixels(reader& in, int index) {
     const int y = in.byte() % p.height;
     const int first = in.byte() % p.width;
     const int end = std::min(p.width, first + 1 + in.byte() % 8);
-    std::uint32_t* row = facility_picture(index)->writable_row(y);
+    std::uint32_t* row = picture_to_write(index).writable_row(y);
     for (int x = first; x < end; ++x) row[x] = p.row(y)[x] = written_colour(in.byte());
     note_write_to(index);
 }

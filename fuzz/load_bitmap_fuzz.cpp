@@ -4,6 +4,7 @@
 // touched its buffer, and a file read from disk that loads differently from the same bytes in
 // memory. Run with -malloc_limit_mb=1: no load may allocate anything near a buffer's size.
 
+#include "image.h"
 #include "platform.h"
 
 #include <unistd.h>

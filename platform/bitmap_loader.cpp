@@ -4,8 +4,10 @@
 // every offset is worked out in 64 bits with overflow checks, and it reads only the part of each
 // row that lands in the buffer, so memory and time follow the buffer's size, not the picture's.
 
+#include "facility_lock.h"
+#include "frame_damage.h"
+#include "image.h"
 #include "platform.h"
-#include "screen.h"
 
 #include <algorithm>
 #include <array>
@@ -340,6 +342,7 @@ load_result load(Bytes& bytes, image& dest) {
             });
         const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
         std::lock_guard guard(facility_lock());
+        before_writing(dest);
         std::memcpy(dest.writable_row(static_cast<int>(buffer_row)), row.pixels(), columns * sizeof(std::uint32_t));
     }
 

@@ -1,8 +1,5 @@
 #include "draw.h"
 
-#include "frame_damage.h"
-#include "screen.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,10 +17,11 @@ void copy_pixels(std::uint32_t* to, const std::uint32_t* from, int count) {
 void copy_rows(image& target, const image& source, int left, int top, const rect& area) {
     const int from_x = area.x - left;
     const int from_y = area.y - top;
+    const std::span<std::uint32_t> to = target.writable_pixels();
+    const auto at = [](const image& of, int x, int y) { return static_cast<std::size_t>(y) * of.width + x; };
     if (area.width == source.width && area.width == target.width) {
         // Rows of one width lie back to back in both, as with the background: one copy for all.
-        copy_pixels(facility_pixels::row(target, area.y), facility_pixels::row(source, from_y),
-                    area.width * area.height);
+        copy_pixels(&to[at(target, 0, area.y)], source.row(from_y), area.width * area.height);
         return;
     }
     // An image copied onto itself lower down is copied from its bottom row up, so that no row is
@@ -31,19 +29,20 @@ void copy_rows(image& target, const image& source, int left, int top, const rect
     const bool upwards = &target == &source && area.y > from_y;
     for (int i = 0; i < area.height; ++i) {
         const int r = upwards ? area.height - 1 - i : i;
-        copy_pixels(facility_pixels::row(target, area.y + r) + area.x, facility_pixels::row(source, from_y + r) + from_x,
-                    area.width);
+        copy_pixels(&to[at(target, area.x, area.y + r)], source.row(from_y + r) + from_x, area.width);
     }
 }
 
 // Only the runs that are not magenta are written, each cut to the columns of the area.
 void key_rows(image& target, image& source, int left, int top, const rect& area) {
-    const opaque_runs& found = opaque_runs_of(source);
+    // The runs first: drawn onto itself, the image's runs are those of its pixels before the draw.
+    const opaque_runs& found = source.runs();
+    const std::span<std::uint32_t> pixels = target.writable_pixels();
     const int first_column = area.x - left;
     const int end_column = area.right() - left;
     for (int y = area.y; y < area.bottom(); ++y) {
         const int source_row = y - top;
-        std::uint32_t* to = facility_pixels::row(target, y);
+        std::uint32_t* to = &pixels[static_cast<std::size_t>(y) * target.width];
         const std::uint32_t end_run = found.row_starts[static_cast<std::size_t>(source_row) + 1];
         for (std::uint32_t i = found.row_starts[static_cast<std::size_t>(source_row)]; i < end_run; ++i) {
             const opaque_run& run = found.runs[i];
@@ -74,31 +73,18 @@ rect covered_part(const image& target, int left, int top, const image& source) {
     return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(right - x), static_cast<int>(bottom - y)};
 }
 
-void draw_within(image& target, image& source, int left, int top, draw_mode mode, const rect& area) {
-    const rect part = intersection(covered_part(target, left, top, source), area);
-    if (part.empty()) return;
-    if (mode == draw_mode::copy)
-        copy_rows(target, source, left, top, part);
-    else
-        key_rows(target, source, left, top, part);
+rect footprint(const image& target, image& source, int left, int top, bool colour_keyed) {
+    const rect covered = covered_part(target, left, top, source);
+    if (!colour_keyed || covered.empty()) return covered;
+    const rect opaque = source.runs().bounds;
+    return intersection(covered, {left + opaque.x, top + opaque.y, opaque.width, opaque.height});
 }
 
-void draw_image(image_handle target, float x, float y, image_handle source, draw_mode mode) {
-    int left = 0;
-    int top = 0;
-    if (target == nullptr || source == nullptr) return;
-    if (!round_position(x, left) || !round_position(y, top)) return;
-
-    std::lock_guard guard(facility_lock());
-    if (target == screen()) {
-        draw_onto_screen(*source, left, top, mode);
-        return;
-    }
-    const rect part = covered_part(*target, left, top, *source);
+void draw_within(image& target, image& source, int left, int top, bool colour_keyed, const rect& area) {
+    const rect part = intersection(covered_part(target, left, top, source), area);
     if (part.empty()) return;
-    before_writing(*target);
-    if (source == screen()) carry_out_recorded_draws();
-    draw_within(*target, *source, left, top, mode, part);
-    // Drawn onto itself, the image's runs were found from its pixels before this draw.
-    if (source == target) facility_pixels::new_version(*target);
+    if (colour_keyed)
+        key_rows(target, source, left, top, part);
+    else
+        copy_rows(target, source, left, top, part);
 }

@@ -1,7 +1,7 @@
 #include "frame_damage.h"
 
 #include "draw.h"
-#include "screen.h"
+#include "facility_lock.h"
 
 #include <array>
 #include <mutex>
@@ -14,11 +14,11 @@ struct placed_draw {
     int left = 0;
     int top = 0;
     rect visible;  // on the screen, after clipping
-    draw_mode mode = draw_mode::copy;
+    bool colour_keyed = false;
 
     bool same_as(const placed_draw& other) const {
         return source == other.source && version == other.version && left == other.left && top == other.top &&
-               mode == other.mode;
+               colour_keyed == other.colour_keyed;
     }
 };
 
@@ -30,6 +30,7 @@ struct frame_record {
     int count = 0;
 };
 
+image* screen = nullptr;
 frame_record last_frame;
 frame_record this_frame;
 // The screen holds what last_frame's draws made, and nothing has been written into it since.
@@ -42,22 +43,14 @@ bool followable = true;  // every draw of this frame is in this_frame, and nothi
 bool deferring = true;   // this frame's draws wait for the unlock
 
 void carry_out(const placed_draw& draw, const rect& area) {
-    draw_within(*screen(), *draw.source, draw.left, draw.top, draw.mode, area);
+    draw_within(*screen, *draw.source, draw.left, draw.top, draw.colour_keyed, area);
 }
 
 void carry_out_all(const frame_record& frame, const rect& area) {
     for (int i = 0; i < frame.count; ++i) carry_out(frame.draws[static_cast<std::size_t>(i)], area);
 }
 
-rect whole_screen() { return {0, 0, screen()->width, screen()->height}; }
-
-// Where a draw can write: a colour-keyed one leaves the see-through edges of its image alone.
-rect footprint(const image& target, image& source, int left, int top, draw_mode mode) {
-    const rect covered = covered_part(target, left, top, source);
-    if (mode == draw_mode::copy || covered.empty()) return covered;
-    const rect opaque = opaque_runs_of(source).bounds;
-    return intersection(covered, {left + opaque.x, top + opaque.y, opaque.width, opaque.height});
-}
+rect whole_screen() { return {0, 0, screen->width, screen->height}; }
 
 // From here on this frame's draws are carried out as they come.
 void stop_deferring() {
@@ -91,10 +84,10 @@ region finish_whole_frame(int first_line, int last_line) {
     if (deferring) carry_out_all(this_frame, whole_screen());
     region drawn;
     for (int i = 0; i < this_frame.count; ++i) drawn.add(this_frame.draws[static_cast<std::size_t>(i)].visible);
-    const bool whole_screen_named = first_line == 0 && last_line == screen()->height - 1;
+    const bool whole_screen_named = first_line == 0 && last_line == screen->height - 1;
     marks_complete = whole_screen_named || (marks_complete && followable && drawn.holds_only_lines(first_line, last_line));
     region marked;
-    if (first_line <= last_line) marked.add(lines(screen()->width, first_line, last_line));
+    if (first_line <= last_line) marked.add(lines(screen->width, first_line, last_line));
     return marked;
 }
 
@@ -118,26 +111,23 @@ region finish_frame_record(int first_line, int last_line) {
     return marked;
 }
 
-
-void draw_onto_screen(image& source, int left, int top, draw_mode mode) {
-    image& target = *screen();
+void draw_onto_screen(image& source, int left, int top, bool colour_keyed) {
+    image& target = *screen;
     if (!recording) {
         // Outside any frame: a write into the screen like any other.
         before_writing(target);
-        draw_within(target, source, left, top, mode, covered_part(target, left, top, source));
-        facility_pixels::new_version(target);  // the runs of its pixels, if found meanwhile, are gone
+        draw_within(target, source, left, top, colour_keyed, covered_part(target, left, top, source));
         return;
     }
     if (&source == &target || this_frame.count == most_draws) {
         stop_deferring();
         followable = false;
     }
-    const rect visible = footprint(target, source, left, top, mode);
+    const rect visible = footprint(target, source, left, top, colour_keyed);
     if (followable)
-        this_frame.draws[static_cast<std::size_t>(this_frame.count++)] = {&source, source.version(), left, top, visible, mode};
-    if (!deferring) draw_within(target, source, left, top, mode, visible);
-    // Whether now or at the unlock, this draw changes the screen's pixels.
-    facility_pixels::new_version(target);
+        this_frame.draws[static_cast<std::size_t>(this_frame.count++)] = {&source, source.version(), left, top,
+                                                                          visible, colour_keyed};
+    if (!deferring) draw_within(target, source, left, top, colour_keyed, visible);
 }
 
 void carry_out_recorded_draws() {
@@ -148,7 +138,7 @@ void carry_out_recorded_draws() {
 void before_writing(image& target) {
     std::lock_guard guard(facility_lock());
     stop_deferring();
-    if (&target == screen()) {
+    if (&target == screen) {
         if (recording) {
             followable = false;
         } else {
@@ -156,10 +146,10 @@ void before_writing(image& target) {
             marks_complete = false;
         }
     }
-    facility_pixels::new_version(target);
 }
 
-void forget_frame_record() {
+void forget_frame_record(image* new_screen) {
+    screen = new_screen;
     recording = false;
     last_frame_on_screen = false;
     marks_complete = true;

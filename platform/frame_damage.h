@@ -20,26 +20,29 @@
 //    unlock with nothing drawn between them so stays a way to have lines shown again.
 //
 // Whatever reads the screen's pixels or writes any image's first has the waiting draws carried
-// out, so that nothing sees a frame without the draws made before; the rest of that frame is then
-// drawn as it comes and still compared at the unlock. No line outside those the unlocks name is
+// out (carry_out_recorded_draws(), before_writing()), so that nothing sees a frame without the
+// draws made before, nor has a waiting draw take pixels written after it; the rest of that frame
+// is then drawn as it comes and still compared at the unlock. The image knows nothing of this:
+// what writes an image on the program's behalf (the drawing and loading calls) says so here first. No line outside those the unlocks name is
 // ever marked changed; a change left unmarked there has the next frames take the whole path until
 // an unlock names the whole screen.
 //
 // Everything here runs under facility_lock().
 
-#include "platform.h"
+#include "image.h"
 #include "region.h"
 
+// When the frame is opened (the new screen) or dropped (null): the window shows black, as the new
+// frame holds.
+void forget_frame_record(image* screen);
 // At the outermost lock.
 void start_frame_record();
 // At the outermost unlock, with the lines the frame's unlocks named (none when first > last):
 // carries out what waits and gives what is to be marked changed.
 region finish_frame_record(int first_line, int last_line);
 // A draw onto the screen: recorded while it is locked, else carried out at once.
-void draw_onto_screen(image& source, int left, int top, draw_mode mode);
+void draw_onto_screen(image& source, int left, int top, bool colour_keyed);
 // Before the screen's pixels are read.
 void carry_out_recorded_draws();
-// Before an image's pixels are written, the screen's included; gives the image a new version.
+// Before an image's pixels are written, the screen's included.
 void before_writing(image& target);
-// When the frame is opened or dropped: the window shows black, as the new frame holds.
-void forget_frame_record();

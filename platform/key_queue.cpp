@@ -1,8 +1,6 @@
 #include "key_queue.h"
 
 #include "key_table.h"
-#include "platform.h"
-#include "screen.h"
 
 #include <array>
 
@@ -47,8 +45,7 @@ void clear_key_queue() {
     waiting = 0;
 }
 
-std::string next_key() {
-    std::lock_guard guard(facility_lock());
+std::string take_oldest_key() {
     if (waiting == 0) return {};
     const queued_key key = ring[oldest];
     oldest = (oldest + 1) % key_queue_capacity;

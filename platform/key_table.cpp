@@ -1,8 +1,5 @@
 #include "key_table.h"
 
-#include "platform.h"
-#include "screen.h"
-
 #include <array>
 
 namespace {
@@ -23,8 +20,4 @@ void set_key_down(int scan_code) {
 
 void clear_key_table() { keys_down.fill(false); }
 
-bool key_held(int scan_code) {
-    if (scan_code < 0 || scan_code >= key_table_size) return false;
-    std::lock_guard guard(facility_lock());
-    return keys_down[scan_code];
-}
+bool key_down(int scan_code) { return scan_code >= 0 && scan_code < key_table_size && keys_down[scan_code]; }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Which keys are down, by PC scan code (set 1, 0 to 127). A backend samples the keyboard into it
-// while holding facility_lock(); key_held() in platform.h reads it.
+// and key_held() in platform.h reads it, both holding facility_lock().
 
 inline constexpr int key_table_size = 128;
 
@@ -9,6 +9,8 @@ inline constexpr int key_table_size = 128;
 // arrow) is stored under its base code. Codes out of range are ignored.
 void set_key_down(int scan_code);
 void clear_key_table();
+// False for a code out of range.
+bool key_down(int scan_code);
 
 // Scan codes the scene and the key queue use by name.
 namespace scan {

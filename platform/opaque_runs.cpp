@@ -1,22 +1,19 @@
 #include "opaque_runs.h"
 
-#include "image.h"
+#include "colour_key.h"
 
-const opaque_runs& opaque_runs_of(image& source) {
-    opaque_runs& found = facility_pixels::runs(source);
-    if (found.version == source.version()) return found;
+void find_opaque_runs(const std::uint32_t* pixels, int width, int height, opaque_runs& found) {
     // clear() keeps what was allocated, so a picture found again needs no more memory than before.
     found.row_starts.clear();
     found.runs.clear();
     found.colours.clear();
     found.bounds = {};
-    for (int y = 0; y < source.height; ++y) {
+    for (int y = 0; y < height; ++y, pixels += width) {
         found.row_starts.push_back(static_cast<std::uint32_t>(found.runs.size()));
-        const std::uint32_t* pixels = facility_pixels::row(source, y);
-        for (int x = 0; x < source.width;) {
-            while (x < source.width && is_transparent(pixels[x])) ++x;
+        for (int x = 0; x < width;) {
+            while (x < width && is_transparent(pixels[x])) ++x;
             const int start = x;
-            while (x < source.width && !is_transparent(pixels[x])) ++x;
+            while (x < width && !is_transparent(pixels[x])) ++x;
             if (x == start) continue;
             found.runs.push_back({start, x - start, static_cast<std::uint32_t>(found.colours.size())});
             for (int i = start; i < x; ++i) found.colours.push_back(pixels[i] & colour_bytes);
@@ -24,6 +21,4 @@ const opaque_runs& opaque_runs_of(image& source) {
         }
     }
     found.row_starts.push_back(static_cast<std::uint32_t>(found.runs.size()));
-    found.version = source.version();
-    return found;
 }

@@ -24,7 +24,5 @@ struct opaque_runs {
     rect bounds;  // of all the runs, within the image: all a transparent draw can write
 };
 
-class image;
-
-// The runs of the image's current version, found now if they are not known yet.
-const opaque_runs& opaque_runs_of(image& source);
+// Finds the runs of width x height pixels, rows back to back, into found, whose version it leaves.
+void find_opaque_runs(const std::uint32_t* pixels, int width, int height, opaque_runs& found);

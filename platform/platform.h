@@ -3,10 +3,13 @@
 // The graphics-window facility and the system calls the scene makes. The window backend
 // (SDL2 or Win32) is chosen at link time; everything else is shared by both.
 
-#include "image.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// An image buffer of the facility's, known to the program only by its handle.
+class image;
+using image_handle = image*;
 
 // --- The window -------------------------------------------------------------------------------
 
@@ -29,7 +32,7 @@ void unlock_screen(int first_line, int last_line);
 // --- Images -----------------------------------------------------------------------------------
 
 // A new buffer of width x height in the screen's pixel format (depth 0, or 32). With no fill given
-// every pixel is unfilled_pixel. Null when no screen is open or the size or depth is not possible.
+// every pixel is magenta with the top byte set, 0xFFFF00FF. Null when no screen is open or the size or depth is not possible.
 image_handle create_image(int width, int height, std::uint32_t fill, int depth, bool no_fill);
 
 enum class load_result { loaded, cannot_open, not_a_bitmap, bad_header, truncated, no_image };

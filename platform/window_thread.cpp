@@ -1,7 +1,8 @@
 #include "window_thread.h"
 
+#include "facility_lock.h"
+#include "frame.h"
 #include "platform.h"
-#include "screen.h"
 
 #include <atomic>
 #include <chrono>
@@ -64,7 +65,7 @@ bool start_window_thread(int width, int height, int bits_per_pixel, window_steps
     // Past this no display shows the whole window, and its frame alone would take a gigabyte.
     constexpr int largest_side = 16384;
     const auto size_text = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
-    if (const image_handle open = screen(); open != nullptr) {
+    if (const image* open = frame_image(); open != nullptr) {
         if (open->width == width && open->height == height) return true;
         error_text = "a window of " + size_text(open->width, open->height) + " is open already";
         return false;
@@ -109,6 +110,7 @@ bool start_window_thread(int width, int height, int bits_per_pixel, window_steps
         return false;
     }
     wake_step.store(steps.wake);
+    listen_for_frame_news(wake_window_thread);
     return true;
 }
 

@@ -21,5 +21,6 @@ struct window_steps {
 // not answer within a second, it leaves the window to the end of the process instead.
 bool start_window_thread(int width, int height, int bits_per_pixel, window_steps steps);
 bool window_thread_stopping();
-// Tells the thread that something of the frame was marked changed; no lock need be held.
+// Tells the thread that something of the frame was marked changed; no lock need be held. The frame
+// calls it on its news once the thread runs.
 void wake_window_thread();

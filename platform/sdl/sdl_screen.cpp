@@ -4,11 +4,12 @@
 // window. Other threads only wake it (news_wait.h).
 
 #include "display_loss.h"
+#include "facility_lock.h"
+#include "frame.h"
 #include "key_queue.h"
 #include "key_table.h"
 #include "news_wait.h"
 #include "platform.h"
-#include "screen.h"
 #include "sdl_keyboard.h"
 #include "sdl_window_icon.h"
 #include "window_thread.h"
@@ -202,7 +203,7 @@ rect on_surface(const rect& changed) { return intersection(changed, {0, 0, state
 // Copies a rectangle of the frame into the window's surface; the caller holds the facility lock.
 // False when SDL could not.
 bool copy_rect(const rect& area) {
-    const image& frame = *screen();
+    const image& frame = *frame_image();
     SDL_Surface* surface = state.surface;
     constexpr int pixel_bytes = sizeof(std::uint32_t);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
@@ -248,7 +249,7 @@ bool refresh_once() {
         // SDL drops the surface when the size changes, and may give none for a while.
         if (news.resized || state.surface == nullptr) {
             state.surface = SDL_GetWindowSurface(state.window);
-            changed.add(rect{0, 0, screen()->width, screen()->height});
+            changed.add(rect{0, 0, frame_image()->width, frame_image()->height});
             whole_frame = true;
         }
         if (state.surface == nullptr) return false;

@@ -2,10 +2,11 @@
 // message comes or the scene tells of a changed frame; each handler, and the copy of what changed,
 // takes the facility's lock for itself alone.
 
+#include "facility_lock.h"
+#include "frame.h"
 #include "key_queue.h"
 #include "platform.h"
 #include "program_resources.h"
-#include "screen.h"
 #include "win32_console.h"
 #include "win32_keyboard.h"
 #include "win32_text.h"
@@ -44,7 +45,7 @@ BITMAPINFO frame_format(int width, int lines) {
 // Copies a rectangle of the frame to the window; the caller holds the facility lock. The bitmap
 // handed over is the rectangle's rows alone, so that no row outside them is read.
 void copy_rect(HDC dc, const rect& r) {
-    const image& frame = *screen();
+    const image& frame = *frame_image();
     const BITMAPINFO format = frame_format(frame.width, r.height);
     SetDIBitsToDevice(dc, r.x, r.y, static_cast<DWORD>(r.width), static_cast<DWORD>(r.height), r.x, 0, 0,
                       static_cast<UINT>(r.height), frame.row(r.y), &format, DIB_RGB_COLORS);
@@ -54,7 +55,7 @@ void paint(HWND hwnd) {
     std::lock_guard guard(facility_lock());
     PAINTSTRUCT paint_info;
     HDC dc = BeginPaint(hwnd, &paint_info);
-    const image& frame = *screen();
+    const image& frame = *frame_image();
     copy_rect(dc, {0, 0, frame.width, frame.height});
     // Maximised, the window is larger than the frame: the rest stays black.
     ExcludeClipRect(dc, 0, 0, frame.width, frame.height);

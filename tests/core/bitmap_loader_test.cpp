@@ -2,7 +2,8 @@
 #include "bitmap_fixture.h"
 #include "pixel_check.h"
 #include "platform.h"
-#include "screen.h"
+#include "facility_lock.h"
+#include "frame.h"
 
 #include <gtest/gtest.h>
 

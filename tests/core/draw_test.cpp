@@ -1,4 +1,5 @@
 #include "draw.h"
+#include "image.h"
 #include "pixel_check.h"
 #include "platform.h"
 

@@ -4,7 +4,8 @@
 #include "bitmap_fixture.h"
 #include "pixel_check.h"
 #include "platform.h"
-#include "screen.h"
+#include "facility_lock.h"
+#include "frame.h"
 
 #include <gtest/gtest.h>
 
@@ -165,31 +166,58 @@ TEST_F(frame_damage, a_frame_of_another_length_marks_every_line_it_names) {
     EXPECT_EQ(taken(), std::vector<rect>{lines(frame_width, 2, 7)});
 }
 
+// The program writes into the screen's pixels by loading a picture into it: here one pixel.
+void load_one_pixel_into(image_handle dest) {
+    bitmap_fixture::description d;
+    d.width = 1;
+    d.height = 1;
+    d.values.assign(1, 0x000077);
+    const std::vector<std::uint8_t> file = bitmap_fixture::build(d);
+    ASSERT_EQ(load_bitmap_from_memory(file.data(), file.size(), dest), load_result::loaded);
+}
+
 TEST_F(frame_damage, a_write_into_the_screen_marks_every_line_the_unlock_names) {
     play(scene_at(5, 4));
     taken();
     // Between frames: the next one, though drawn like the last, is drawn and marked whole.
-    screen()->writable_row(0)[0] = 0x77;
+    load_one_pixel_into(screen());
     play(scene_at(5, 4));
     EXPECT_EQ(taken(), std::vector<rect>{whole_screen});
     EXPECT_TRUE(screen_as_drawn_whole());
 
     lock_screen();
     draw(scene_at(5, 4));
-    screen()->writable_row(0)[0] = 0x77;
-    reference.writable_row(0)[0] = 0x77;
+    load_one_pixel_into(screen());
+    load_one_pixel_into(&reference);
     unlock_screen(-1, -1);
     EXPECT_EQ(taken(), std::vector<rect>{whole_screen});
     EXPECT_TRUE(screen_as_drawn_whole());
 }
 
+// Inside these two frames only the screen is drawn, so that its draws wait for the unlock until
+// something reads the screen or writes a picture it was drawn from.
 TEST_F(frame_damage, what_reads_the_screen_inside_a_frame_sees_the_draws_made_before) {
     play(scene_at(5, 4));
     taken();
+    for (const placed& d : scene_at(6, 4)) draw_image(&reference, d.x, d.y, d.picture, d.mode);
+    image read_back(frame_width, frame_height, 0);
     lock_screen();
-    draw(scene_at(6, 4));
-    EXPECT_EQ(screen()->row(4)[9], 0xA3u);
+    for (const placed& d : scene_at(6, 4)) draw_image(screen(), d.x, d.y, d.picture, d.mode);
+    draw_image(&read_back, 0, 0, screen(), draw_mode::copy);
+    EXPECT_EQ(read_back.row(4)[9], 0xA3u);
+    EXPECT_TRUE(same_pixels(read_back, reference.pixels()));
+    unlock_screen(-1, -1);
+    EXPECT_EQ(taken(), (std::vector<rect>{{6, 4, 4, 3}}));
     EXPECT_TRUE(screen_as_drawn_whole());
+}
+
+TEST_F(frame_damage, a_picture_loaded_after_its_draw_inside_a_frame_shows_as_it_was_drawn) {
+    play(scene_at(5, 4));
+    taken();
+    for (const placed& d : scene_at(6, 4)) draw_image(&reference, d.x, d.y, d.picture, d.mode);
+    lock_screen();
+    for (const placed& d : scene_at(6, 4)) draw_image(screen(), d.x, d.y, d.picture, d.mode);
+    load_one_pixel_into(sprite);
     unlock_screen(-1, -1);
     EXPECT_EQ(taken(), (std::vector<rect>{{6, 4, 4, 3}}));
     EXPECT_TRUE(screen_as_drawn_whole());

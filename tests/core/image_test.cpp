@@ -1,6 +1,7 @@
 #include "pixel_check.h"
 #include "platform.h"
-#include "screen.h"
+#include "facility_lock.h"
+#include "frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "platform.h"
-#include "screen.h"
+#include "facility_lock.h"
+#include "frame.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 
 #include "bitmap_fixture.h"
 #include "platform.h"
-#include "screen.h"
+#include "facility_lock.h"
+#include "frame.h"
 #include "key_queue.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "stand_in_facility.h"
 
+#include "image.h"
+
 #include <deque>
 
 namespace {

@@ -7,6 +7,7 @@
 // The SDL calls the refresh thread makes are wrapped at link time (--wrap) to count its cycles,
 // what it copies into the window's surface and what it sends to the display, and to make them fail.
 
+#include "image.h"
 #include "platform.h"
 #include "region.h"
 #include "window_thread.h"

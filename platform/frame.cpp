@@ -1,14 +1,14 @@
-#include "screen.h"
+#include "frame.h"
 
+#include "facility_lock.h"
 #include "frame_damage.h"
-#include "platform.h"
-#include "window_thread.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace {
 
-std::recursive_mutex the_lock;
 image frame;
 bool frame_open = false;
 int lock_depth = 0;
@@ -16,6 +16,7 @@ int lock_depth = 0;
 int named_first = 0;
 int named_last = -1;
 region changed;
+std::atomic<void (*)()> news_listener{nullptr};
 
 void name_lines(int first_line, int last_line) {
     const int first = std::max(first_line, 0);
@@ -32,30 +33,26 @@ void name_lines(int first_line, int last_line) {
 
 }  // namespace
 
-std::recursive_mutex& facility_lock() { return the_lock; }
-
 void open_frame(int width, int height) {
-    std::lock_guard guard(the_lock);
-    forget_frame_record();
+    std::lock_guard guard(facility_lock());
     frame = image(width, height, 0);
-    facility_pixels::make_screen(frame);
+    forget_frame_record(&frame);
     frame_open = true;
     changed.clear();
     if (lock_depth > 0) start_frame_record();
 }
 
 void close_frame() {
-    std::lock_guard guard(the_lock);
-    forget_frame_record();
+    std::lock_guard guard(facility_lock());
+    forget_frame_record(nullptr);
     frame_open = false;
     frame = image{};
     changed.clear();
 }
 
-image_handle screen() { return frame_open ? &frame : nullptr; }
+image* frame_image() { return frame_open ? &frame : nullptr; }
 
-void lock_screen() {
-    the_lock.lock();
+void enter_frame_level() {
     if (lock_depth++ == 0 && frame_open) {
         named_first = 0;
         named_last = -1;
@@ -63,24 +60,19 @@ void lock_screen() {
     }
 }
 
-void unlock_screen(int first_line, int last_line) {
-    bool news = false;
-    {
-        std::lock_guard guard(the_lock);
-        if (lock_depth == 0) return;
-        if (frame_open) {
-            name_lines(first_line, last_line);
-            if (lock_depth == 1) {
-                news = changed.empty();
-                changed.add(finish_frame_record(named_first, named_last));
-                news = news && !changed.empty();
-            }
+bool leave_frame_level(int first_line, int last_line, bool& news) {
+    news = false;
+    if (lock_depth == 0) return false;
+    if (frame_open) {
+        name_lines(first_line, last_line);
+        if (lock_depth == 1) {
+            const bool nothing_waited = changed.empty();
+            changed.add(finish_frame_record(named_first, named_last));
+            news = nothing_waited && !changed.empty();
         }
-        --lock_depth;
-        the_lock.unlock();
     }
-    // Once the lock is let go, so that the window's thread can act on it at once.
-    if (news) wake_window_thread();
+    --lock_depth;
+    return true;
 }
 
 bool take_changed_region(region& taken) {
@@ -88,4 +80,10 @@ bool take_changed_region(region& taken) {
     taken = changed;
     changed.clear();
     return true;
+}
+
+void listen_for_frame_news(void (*listener)()) { news_listener.store(listener); }
+
+void tell_frame_news() {
+    if (void (*listener)() = news_listener.load()) listener();
 }

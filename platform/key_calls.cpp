@@ -1,0 +1,18 @@
+// The program's calls on the keys, which the window's thread keeps.
+
+#include "facility_lock.h"
+#include "key_queue.h"
+#include "key_table.h"
+#include "platform.h"
+
+#include <mutex>
+
+bool key_held(int scan_code) {
+    std::lock_guard guard(facility_lock());
+    return key_down(scan_code);
+}
+
+std::string next_key() {
+    std::lock_guard guard(facility_lock());
+    return take_oldest_key();
+}

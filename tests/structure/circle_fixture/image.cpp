@@ -1,0 +1,5 @@
+#include "image.h"
+
+#include "draw.h"
+
+void fill_image() { draw_something(); }
