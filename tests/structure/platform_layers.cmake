@@ -1,8 +1,9 @@
 # Checks the includes among the shared files of platform/ (its own folder, not the backends'):
 #  - no circle: where X.h and X.cpp are one module, no module includes, directly or through
 #    others, a header that leads back to it;
-#  - every module lies in one of the layers below, and includes nothing of a layer above its own.
-# cmake -DPLATFORM=<folder> -P platform_layers.cmake
+#  - every module lies in one of the layers below, and includes nothing of a layer above its own;
+#  - given SCENE, the scene's files include of the facility platform.h alone.
+# cmake -DPLATFORM=<folder> [-DSCENE=<folder>] -P platform_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # Bottom first. A new file of platform/ must be put in one.
@@ -119,8 +120,23 @@ foreach(module IN LISTS modules)
   endforeach()
 endforeach()
 
+if(SCENE)
+  file(GLOB scene_files "${SCENE}/*.h" "${SCENE}/*.cpp")
+  foreach(file IN LISTS scene_files)
+    get_filename_component(name "${file}" NAME)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+      get_filename_component(to "${included}" NAME_WLE)
+      if(to IN_LIST headers AND NOT to STREQUAL "platform")
+        string(APPEND faults "the scene's ${name} includes ${included}, which is the facility's own\n")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
 if(faults)
   message(FATAL_ERROR "${faults}")
 endif()
 list(LENGTH modules module_count)
-message(STATUS "${module_count} modules of platform/ in ${layer_count} layers, no include circle")
+message(STATUS "${module_count} modules of platform/ in ${layer_count} layers, no include circle, none included by the scene but platform.h")
