@@ -4,9 +4,11 @@
 // The pictures are the scene's own, from the assets folder given at build time; the frame copy
 // to the window needs a display (run it under bench/run_benchmarks.sh, which brings an Xvfb).
 
-#include "platform.h"
 #include "facility_lock.h"
 #include "frame.h"
+#include "frame_damage.h"
+#include "image.h"
+#include "platform.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -184,7 +186,11 @@ void frame_seaside(benchmark::State& state, frame_kind kind) {
     float ship_x = 63.7f;
     for (auto _ : state) {
         if (kind == frame_kind::ship_moved) ship_x = ship_x == 63.7f ? 66.7f : 63.7f;
-        if (kind == frame_kind::drawn_whole) screen()->writable_row(0)[0] = 0;
+        if (kind == frame_kind::drawn_whole) {
+            // Told to the frame first, as the facility's own writes into an image are.
+            before_writing(*screen());
+            screen()->writable_row(0)[0] = 0;
+        }
         draw_scene_frame(s, ship_x);
         benchmark::ClobberMemory();
     }

@@ -1,14 +1,9 @@
 #include "draw.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
-
-// Positions further out than this put any image wholly off any target; keeping them out also
-// keeps the conversion to int defined.
-constexpr double farthest_position = 1.0e9;
 
 void copy_pixels(std::uint32_t* to, const std::uint32_t* from, int count) {
     std::memmove(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
@@ -57,13 +52,6 @@ void key_rows(image& target, image& source, int left, int top, const rect& area)
 
 }  // namespace
 
-bool round_position(float value, int& rounded) {
-    const double v = value;  // in double, so that 0.49999997f + 0.5 does not round up to 1
-    if (!(std::fabs(v) < farthest_position)) return false;
-    rounded = static_cast<int>(v > 0 ? v + 0.5 : v - 0.5);
-    return true;
-}
-
 rect covered_part(const image& target, int left, int top, const image& source) {
     const long long x = std::max(0, left);
     const long long y = std::max(0, top);
@@ -71,13 +59,6 @@ rect covered_part(const image& target, int left, int top, const image& source) {
     const long long bottom = std::min<long long>(target.height, static_cast<long long>(top) + source.height);
     if (right <= x || bottom <= y) return {};
     return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(right - x), static_cast<int>(bottom - y)};
-}
-
-rect footprint(const image& target, image& source, int left, int top, bool colour_keyed) {
-    const rect covered = covered_part(target, left, top, source);
-    if (!colour_keyed || covered.empty()) return covered;
-    const rect opaque = source.runs().bounds;
-    return intersection(covered, {left + opaque.x, top + opaque.y, opaque.width, opaque.height});
 }
 
 void draw_within(image& target, image& source, int left, int top, bool colour_keyed, const rect& area) {

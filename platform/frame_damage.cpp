@@ -52,6 +52,14 @@ void carry_out_all(const frame_record& frame, const rect& area) {
 
 rect whole_screen() { return {0, 0, screen->width, screen->height}; }
 
+// Where a draw can write: a colour-keyed one leaves the see-through edges of its image alone.
+rect footprint(const image& target, image& source, int left, int top, bool colour_keyed) {
+    const rect covered = covered_part(target, left, top, source);
+    if (!colour_keyed || covered.empty()) return covered;
+    const rect opaque = source.runs().bounds;
+    return intersection(covered, {left + opaque.x, top + opaque.y, opaque.width, opaque.height});
+}
+
 // From here on this frame's draws are carried out as they come.
 void stop_deferring() {
     if (!recording || !deferring) return;

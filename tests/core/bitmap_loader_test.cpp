@@ -1,9 +1,8 @@
 #include "allocation_watch.h"
 #include "bitmap_fixture.h"
+#include "facility_lock.h"
 #include "pixel_check.h"
 #include "platform.h"
-#include "facility_lock.h"
-#include "frame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // every frame whole would have left.
 
 #include "bitmap_fixture.h"
-#include "pixel_check.h"
-#include "platform.h"
 #include "facility_lock.h"
 #include "frame.h"
+#include "pixel_check.h"
+#include "platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
+#include "frame.h"
 #include "pixel_check.h"
 #include "platform.h"
-#include "facility_lock.h"
-#include "frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform.h"
 #include "facility_lock.h"
 #include "frame.h"
+#include "platform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // claims.
 
 #include "bitmap_fixture.h"
-#include "platform.h"
 #include "facility_lock.h"
 #include "frame.h"
 #include "key_queue.h"
+#include "platform.h"
 
 #include <gtest/gtest.h>
 
