@@ -23,9 +23,9 @@
 // out (carry_out_recorded_draws(), before_writing()), so that nothing sees a frame without the
 // draws made before, nor has a waiting draw take pixels written after it; the rest of that frame
 // is then drawn as it comes and still compared at the unlock. The image knows nothing of this:
-// what writes an image on the program's behalf (the drawing and loading calls) says so here first. No line outside those the unlocks name is
-// ever marked changed; a change left unmarked there has the next frames take the whole path until
-// an unlock names the whole screen.
+// what writes an image on the program's behalf (the drawing and loading calls) says so here
+// first. No line outside those the unlocks name is ever marked changed; a change left unmarked
+// there has the next frames take the whole path until an unlock names the whole screen.
 //
 // Everything here runs under facility_lock().
 
