@@ -3,47 +3,16 @@
 
 #include "key_queue.h"
 #include "platform.h"
+#include "sdl_events.h"
 #include "sdl_keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
-
-SDL_Event down(SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event up(SDL_Scancode code, SDL_Keycode sym) {
-    SDL_Event e = down(code, sym);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    return e;
-}
-
-SDL_Event text(const char* typed) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, typed, sizeof e.text.text - 1);
-    return e;
-}
-
-SDL_Event window_exposed() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_EXPOSED;
-    return e;
-}
 
 SDL_Event keymap_changed() {
     SDL_Event e{};
@@ -51,9 +20,9 @@ SDL_Event keymap_changed() {
     return e;
 }
 
-const SDL_Event key_a = down(SDL_SCANCODE_A, SDLK_a);
-const SDL_Event text_a = text("a");
-const SDL_Event key_up_arrow = down(SDL_SCANCODE_UP, SDLK_UP);
+const SDL_Event key_a = key_down(SDL_SCANCODE_A, SDLK_a);
+const SDL_Event text_a = text_input("a");
+const SDL_Event key_up_arrow = key_down(SDL_SCANCODE_UP, SDLK_UP);
 
 constexpr char no_character = static_cast<char>(255);
 const std::string up_arrow = {no_character, 'H'};
@@ -72,7 +41,7 @@ const key_case key_cases[] = {
     {"a_typed_key_queued_once_as_its_character", {{key_a, text_a}}, {"a"}},
     {"a_key_down_ending_a_run_and_its_text_in_the_next", {{key_up_arrow, key_a}, {text_a}}, {up_arrow, "a"}},
     {"other_events_between_a_key_down_and_its_text",
-     {{key_a, window_exposed(), keymap_changed(), up(SDL_SCANCODE_B, SDLK_b), text_a}},
+     {{key_a, window_event(SDL_WINDOWEVENT_EXPOSED), keymap_changed(), key_up(SDL_SCANCODE_B, SDLK_b), text_a}},
      {"a"}},
     {"every_repeat_queued", {{key_a, text_a, key_a}, {text_a, key_a, text_a}}, {"a", "a", "a"}},
     {"a_key_down_ending_the_last_run_queued_when_the_events_end", {{key_a, text_a, key_up_arrow}}, {"a", up_arrow}},
@@ -80,28 +49,28 @@ const key_case key_cases[] = {
      {{key_a, key_up_arrow}},
      {{no_character, 0x1E}, up_arrow}},
     {"arrows_under_their_base_codes",
-     {{key_up_arrow, down(SDL_SCANCODE_DOWN, SDLK_DOWN), down(SDL_SCANCODE_LEFT, SDLK_LEFT),
-       down(SDL_SCANCODE_RIGHT, SDLK_RIGHT)}},
+     {{key_up_arrow, key_down(SDL_SCANCODE_DOWN, SDLK_DOWN), key_down(SDL_SCANCODE_LEFT, SDLK_LEFT),
+       key_down(SDL_SCANCODE_RIGHT, SDLK_RIGHT)}},
      {up_arrow, {no_character, 'P'}, {no_character, 'K'}, {no_character, 'M'}}},
-    {"keypad_arrows_alike", {{down(SDL_SCANCODE_KP_8, SDLK_KP_8), down(SDL_SCANCODE_KP_6, SDLK_KP_6)}},
+    {"keypad_arrows_alike", {{key_down(SDL_SCANCODE_KP_8, SDLK_KP_8), key_down(SDL_SCANCODE_KP_6, SDLK_KP_6)}},
      {up_arrow, {no_character, 'M'}}},
-    {"a_keypad_digit_typed_under_num_lock_queued_once", {{down(SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM)}, {text("6")}},
+    {"a_keypad_digit_typed_under_num_lock_queued_once", {{key_down(SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM)}, {text_input("6")}},
      {"6"}},
     {"keys_that_type_control_characters",
-     {{down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), down(SDL_SCANCODE_RETURN, SDLK_RETURN),
-       down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE),
-       down(SDL_SCANCODE_TAB, SDLK_TAB)}},
+     {{key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), key_down(SDL_SCANCODE_RETURN, SDLK_RETURN),
+       key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), key_down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE),
+       key_down(SDL_SCANCODE_TAB, SDLK_TAB)}},
      {"\x1b", "\r", "\r", "\b", "\t"}},
-    {"ctrl_with_a_letter", {{down(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL), down(SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL)}},
+    {"ctrl_with_a_letter", {{key_down(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL), key_down(SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL)}},
      {"\x03", "\x1a"}},
-    {"left_alt_alone_queues_nothing", {{down(SDL_SCANCODE_LALT, SDLK_LALT)}}, {}},
-    {"left_alt_with_a_letter_queues_nothing", {{down(SDL_SCANCODE_F, SDLK_f, KMOD_LALT)}, {text("f")}}, {}},
-    {"left_alt_with_an_arrow_queues_nothing", {{down(SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT)}}, {}},
-    {"f10_queues_nothing", {{down(SDL_SCANCODE_F10, SDLK_F10)}}, {}},
-    {"right_alt_types_as_alt_gr", {{down(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT), text("@")}}, {"@"}},
-    {"text_with_no_key_down_queued", {{text("ab")}}, {"a", "b"}},
-    {"characters_in_code_page_437", {{text("\xc3\xa9"), text("\xe2\x96\x92"), text("\xce\xb1")}}, {"\x82", "\xb1", "\xe0"}},
-    {"characters_outside_it_left_out", {{text("\xe2\x82\xac"), text("\xf0\x9f\x98\x80"), text("a\xe2\x82\xac" "b")}},
+    {"left_alt_alone_queues_nothing", {{key_down(SDL_SCANCODE_LALT, SDLK_LALT)}}, {}},
+    {"left_alt_with_a_letter_queues_nothing", {{key_down(SDL_SCANCODE_F, SDLK_f, KMOD_LALT)}, {text_input("f")}}, {}},
+    {"left_alt_with_an_arrow_queues_nothing", {{key_down(SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT)}}, {}},
+    {"f10_queues_nothing", {{key_down(SDL_SCANCODE_F10, SDLK_F10)}}, {}},
+    {"right_alt_types_as_alt_gr", {{key_down(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT), text_input("@")}}, {"@"}},
+    {"text_with_no_key_down_queued", {{text_input("ab")}}, {"a", "b"}},
+    {"characters_in_code_page_437", {{text_input("\xc3\xa9"), text_input("\xe2\x96\x92"), text_input("\xce\xb1")}}, {"\x82", "\xb1", "\xe0"}},
+    {"characters_outside_it_left_out", {{text_input("\xe2\x82\xac"), text_input("\xf0\x9f\x98\x80"), text_input("a\xe2\x82\xac" "b")}},
      {"a", "b"}},
 };
 
@@ -146,7 +115,7 @@ protected:
 // Each would be some character were it decoded without the rules, the overlong NUL and the
 // overlong e acute among them.
 TEST_P(malformed_utf8, is_refused_whole) {
-    hand_over({{text(GetParam().bytes)}});
+    hand_over({{text_input(GetParam().bytes)}});
     EXPECT_EQ(taken_keys(), std::vector<std::string>{});
 }
 
@@ -171,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(texts, malformed_utf8, testing::ValuesIn(malformed),
 // The queue's fifteen places overwrite the oldest, however the keys come.
 TEST(key_events_in_full_runs, a_batch_of_64_ending_in_a_key_down_with_its_text_next_queues_each_key_once) {
     clear_key_queue();
-    std::vector<SDL_Event> first(64, window_exposed());
+    std::vector<SDL_Event> first(64, window_event(SDL_WINDOWEVENT_EXPOSED));
     for (std::size_t i = 0; i < 60; i += 2) {
         first[i] = key_a;
         first[i + 1] = text_a;
     }
-    first[63] = down(SDL_SCANCODE_B, SDLK_b);
-    hand_over({first, {text("b")}});
+    first[63] = key_down(SDL_SCANCODE_B, SDLK_b);
+    hand_over({first, {text_input("b")}});
     std::vector<std::string> expected(key_queue_capacity - 1, "a");
     expected.push_back("b");
     EXPECT_EQ(taken_keys(), expected);

@@ -10,6 +10,7 @@
 #include "image.h"
 #include "platform.h"
 #include "region.h"
+#include "sdl_events.h"
 #include "window_thread.h"
 
 #include <SDL.h>
@@ -17,7 +18,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -284,13 +284,6 @@ TEST_F(facility, a_held_lock_keeps_the_refresh_thread_waiting_and_an_inner_unloc
     EXPECT_GT(copies.load(), copies_while_locked);
 }
 
-SDL_Event window_event(SDL_WindowEventID what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
 constexpr rect whole_frame{0, 0, 550, 316};
 
 // Until the calls that were to fail have failed and a whole cycle has run after them; false if
@@ -359,22 +352,6 @@ struct pushed_event {
     std::string queued;
 };
 
-SDL_Event key_down(SDL_Scancode code, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-SDL_Event text(const char* typed) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, typed, sizeof e.text.text - 1);
-    return e;
-}
-
 SDL_Event window_close() { return window_event(SDL_WINDOWEVENT_CLOSE); }
 
 // Frames are drawn, every key read and the queue taken from on this thread, one event pushed per
@@ -384,7 +361,7 @@ TEST_F(facility, drawing_reading_keys_and_taking_queued_keys_go_on_beside_the_re
         {"up arrow", key_down(SDL_SCANCODE_UP, SDLK_UP), "\xffH"},
         {"keypad 6", key_down(SDL_SCANCODE_KP_6, SDLK_KP_6), "\xffM"},
         {"escape", key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), "\x1b"},
-        {"typed e acute", text("\xc3\xa9"), "\x82"},
+        {"typed e acute", text_input("\xc3\xa9"), "\x82"},
         {"close button", window_close(), "\xffk"},
     };
     for (int round = 0; round < 4; ++round) {
