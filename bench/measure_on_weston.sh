@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/own-display.sh
+source bench/measuring.sh
 seconds=${MEASURE_SECONDS:-10}
 root=$PWD
 
@@ -22,22 +23,10 @@ done
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target seaside >/dev/null
 
-work=$(mktemp -d)
-children=()
-cleanup() {
-  for pid in "${children[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir "$work/opener"
-printf '#!/bin/sh\nexit 0\n' >"$work/opener/xdg-open"
-chmod +x "$work/opener/xdg-open"
-export PATH="$work/opener:$PATH" PYGAME_HIDE_SUPPORT_PROMPT=1
+start_measuring
+export PYGAME_HIDE_SUPPORT_PROMPT=1
 unset SDL_FRAMEBUFFER_ACCELERATION DISPLAY WAYLAND_DISPLAY
 
-run_time() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
 share() { awk -v d="$1" -v s="$seconds" 'BEGIN {printf "%.2f", d / (s * 1e7)}'; }
 
 # Holds each arrow for a second in turn, until killed.

@@ -14,6 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/own-display.sh
+source bench/measuring.sh
 seconds=${MEASURE_SECONDS:-10}
 root=$PWD
 
@@ -24,24 +25,11 @@ PYGAME_HIDE_SUPPORT_PROMPT=1 /usr/bin/python3 -c 'import pygame' 2>/dev/null || 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target seaside idle_sdl_window first_frame >/dev/null
 
-work=$(mktemp -d)
-children=()
-cleanup() {
-  for pid in "${children[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir "$work/opener"
-printf '#!/bin/sh\nexit 0\n' >"$work/opener/xdg-open"
-chmod +x "$work/opener/xdg-open"
-export PATH="$work/opener:$PATH" SDL_FRAMEBUFFER_ACCELERATION=0 SDL_VIDEO_ALLOW_SCREENSAVER=1
+start_measuring
+export SDL_FRAMEBUFFER_ACCELERATION=0 SDL_VIDEO_ALLOW_SCREENSAVER=1
 export PYGAME_HIDE_SUPPORT_PROMPT=1
 unset WAYLAND_DISPLAY
 
-# Nanoseconds a process has run, all its threads together.
-run_time() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
 written_bytes() { awk '/^wchar:/ {print $2}' /proc/"$1"/io; }
 peak_kib() { awk '/^VmHWM:/ {print $2}' /proc/"$1"/status; }
 

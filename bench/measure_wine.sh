@@ -17,24 +17,16 @@ command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed" >&2; exit 1; }
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-win -j "$(nproc)" --target seaside scene_pictures idle_win32_window >/dev/null
 
-work=$(mktemp -d)
+source scripts/own-display.sh
+source bench/measuring.sh
+at_cleanup() { bash tests/windows/wine.sh down "$state"; }
+start_measuring
 state=$work/wine-state
-children=()
-cleanup() {
-  for pid in "${children[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  bash tests/windows/wine.sh down "$state" || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 bash tests/windows/wine.sh up "$state"
 export WINEPREFIX
 WINEPREFIX=$(cat "$state")
 
-mkdir "$work/opener"
-printf '#!/bin/sh\nexit 0\n' >"$work/opener/xdg-open"
-chmod +x "$work/opener/xdg-open"
-export PATH="$work/opener:$PATH" WINEDEBUG=-all
+export WINEDEBUG=-all
 
 # The newest process whose command line has this text and which runs in our prefix: other Wine
 # programs may run on the machine meanwhile.
@@ -45,20 +37,10 @@ ours() {
   done
 }
 
-# Nanoseconds a process has run, all its threads together.
-run_time() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum + 0}'; }
-
 start_x_server() {  # sets display and x_pid
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
-  x_pid=$!
+  start_own_x_server "$work" || exit 1
+  display=$own_x_display x_pid=$own_x_pid
   children+=("$x_pid")
-  for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-  display=":$(head -n 1 "$work/display")"
 }
 
 # measure PROGRAM.exe: prints the program's, Wine's server's and the X server's CPU, % of one core.

@@ -6,6 +6,7 @@
 #
 # Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
+source "$(dirname "$0")/../scripts/own-display.sh"
 if [ $# -ne 3 ]; then
   echo "usage: $0 PROGRAM PICTURE_FOLDER OUTPUT.png" >&2
   exit 2
@@ -31,33 +32,20 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "$0: $*" >&2; exit 1; }
 
-# Polls a command for up to the given seconds.
-within() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-}
-
-# The server picks a free display number itself, so that this never meets a display in use.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-within 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_own_x_server "$work" || exit 1
+xvfb_pid=$own_x_pid
+export DISPLAY=$own_x_display
 unset WAYLAND_DISPLAY
 
 (cd "$pictures" && exec "$program") 2>"$work/stderr" &
 program_pid=$!
 
 find_window() { window=$(xdotool search --onlyvisible --name '^seaside$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
-within 10 find_window || fail "no window appeared: $(cat "$work/stderr")"
+own_display_within 10 find_window || fail "no window appeared: $(cat "$work/stderr")"
 sleep 1  # some frames, so that what is shown is the scene and not an empty window
 import -window "$window" -strip "$output"
 
 xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
 has_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-within 5 has_ended || echo "$0: the program did not end on Escape; stopping it" >&2
+own_display_within 5 has_ended || echo "$0: the program did not end on Escape; stopping it" >&2
 echo "$output"
