@@ -87,8 +87,10 @@ void write_line(const char* start, const char* what, int number) {
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, used);
 }
 
-void close_files_from_3(int last_file) {
-    for (int fd = 3; fd < last_file; ++fd) close(fd);
+// Our window's display connection must not outlive us in the opener or a browser.
+void close_files_from_3(int last_file, int kept = -1) {
+    for (int fd = 3; fd < last_file; ++fd)
+        if (fd != kept) close(fd);
 }
 
 // The opener's parent: it tells the program whether the opener started, then waits for it, which
@@ -106,9 +108,7 @@ void close_files_from_3(int last_file) {
         _exit(1);
     }
     if (child == 0) {
-        // Our window's display connection must not outlive us in the opener or a browser.
-        for (int fd = 3; fd < last_file; ++fd)
-            if (fd != started[1]) close(fd);
+        close_files_from_3(last_file, started[1]);
         execvp(opener, arguments);
         send(started[1], {failed_call::exec, errno});
         _exit(127);
