@@ -66,7 +66,10 @@ std::string next_key();
 double seconds_timer();
 void sleep_ms(int milliseconds);
 // Hands a command to the system. "start ADDRESS" opens the address in the default handler and
-// returns at once, without waiting for the page to be closed: 0 once the opener runs, else the
-// failure. Why no page opened is said once on standard error, also when the opener fails later.
+// returns at once, without waiting for the page to be closed. Every other command runs to its end.
+// The result, the same on every system: 0 when the command ran (for "start": once the opener
+// runs), its exit status when it ran and failed, 128 plus the signal's number when a signal ended
+// it, and -1 when it could not be started at all. Why it failed is said once on standard error, also
+// when the opener fails later while the program runs.
 int run_command(const char* command);
 [[noreturn]] void end_program(int status);

@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 # Bottom first. A new file of platform/ must be put in one.
 set(layer_names "pixels" "drawing" "the frame" "the calls the program makes" "the window's thread")
 set(layer_0 colour_key region opaque_runs image code_page_437 window_title)
-set(layer_1 draw)
+set(layer_1 draw scaling)
 set(layer_2 facility_lock frame_damage frame key_table key_queue)
 set(layer_3 platform screen_calls image_calls key_calls bitmap_loader)
 set(layer_4 window_thread)
