@@ -73,3 +73,8 @@ void sleep_ms(int milliseconds);
 // when the opener fails later while the program runs.
 int run_command(const char* command);
 [[noreturn]] void end_program(int status);
+
+// Says one line to whoever started the program, on standard error, after the program's own name as
+// the window's title gives it: "NAME: LINE". Everything the program and the facility say goes
+// through here.
+void say_to_user(const std::string& line);
