@@ -15,7 +15,7 @@ if [ "${1:-}" = --linux-only ]; then
   linux_only=1
 fi
 for list in "${lists[@]}"; do bash scripts/install-deps.sh $list; done
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j "$(nproc)" --target window_test
 window_test=build/tests/window_test
 
