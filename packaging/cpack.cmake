@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "A small desktop toy: a 550 x 316 window shows a sea under a sky, with a
 sailing ship and a swirled lollipop bobbing gently on it. The arrow keys
 steer the ship; the first time it sails past a line on the right, a video
-page opens in the web browser. Escape ends it.")
+page on YouTube opens in the web browser. Escape ends it.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 string(TOLOWER ${CMAKE_SYSTEM_NAME} system)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${system}-${CMAKE_SYSTEM_PROCESSOR})
@@ -26,5 +26,6 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The video page is opened through xdg-open.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/linux/cpack_per_package.cmake)
 endif()
 include(CPack)

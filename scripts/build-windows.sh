@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-compiles the Windows program into build-win/ and lays it out in
-# out/windows/ beside its three pictures, the README and the licence, as the zip holds them. With
-# --tests the Windows build of the tests is made too, for scripts/test.sh to run under Wine, and a
-# compiler's warning fails it.
+# out/windows/ beside its three pictures, its README.txt and the licence, as the zip holds them.
+# With --tests the Windows build of the tests is made too, for scripts/test.sh to run under Wine,
+# and a compiler's warning fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=OFF

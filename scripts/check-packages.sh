@@ -5,10 +5,17 @@
 # the Debian package and the tarball each unpacked into a temporary folder, and each launcher
 # started under Xvfb from a folder with no pictures; the zip unpacked, and seaside.exe started
 # under Wine from its own folder. Those runs are cases of the real-window suite, built into build/.
+# With --linux-only, as after scripts/package.sh --linux-only, the zip is left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for list in "" packages windows; do bash scripts/install-deps.sh $list; done
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+lists=("" packages windows)
+linux_only=
+if [ "${1:-}" = --linux-only ]; then
+  lists=("" packages)
+  linux_only=1
+fi
+for list in "${lists[@]}"; do bash scripts/install-deps.sh $list; done
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j "$(nproc)" --target window_test
 window_test=build/tests/window_test
 
@@ -20,7 +27,7 @@ package() {
 }
 deb=$(package 'seaside_*_amd64.deb')
 tarball=$(package 'seaside-*-linux-x86_64.tar.gz')
-zip=$(package 'seaside-*-windows-x86_64.zip')
+[ -n "$linux_only" ] || zip=$(package 'seaside-*-windows-x86_64.zip')
 
 work=$(mktemp -d)
 wine_state=$work/wine-prefix
@@ -43,11 +50,18 @@ appstreamcli validate --no-net --pedantic "$work"/deb/usr/share/metainfo/*.metai
 
 echo "== the launchers of the unpacked Debian package and tarball"
 tar -xzf "$tarball" -C "$work/tarball"
+# Its menu entry would start the launcher by name, which is on PATH only where the Debian package
+# put it.
+if tar -tzf "$tarball" | grep -E '/share/(applications|metainfo)/'; then
+  echo "the tarball carries a menu entry or its metainfo" >&2
+  exit 1
+fi
 for launcher in "$work/deb/usr/games/seaside" "$work"/tarball/*/games/seaside; do
   echo "-- $launcher"
   SEASIDE_COMMAND=$launcher "$window_test" --gtest_filter='launcher.*'
 done
 
+[ -z "$linux_only" ] || exit 0
 echo "== the unzipped seaside.exe under Wine"
 unzip -q "$zip" -d "$work/zip"
 bash tests/windows/wine.sh up "$wine_state"

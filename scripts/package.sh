@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing and makes the three packages in out/packages/: the Debian package and
 # the Linux tarball of the same tree, built into build-package/ with the flags Debian builds its
-# own packages with, and the Windows zip, cross-compiled into build-package-win/.
+# own packages with, and the Windows zip, cross-compiled into build-package-win/. With
+# --linux-only, the two Linux packages alone, and nothing of the Windows build installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for list in run packages windows; do bash scripts/install-deps.sh "$list"; done
+lists=(run packages windows)
+linux_only=
+if [ "${1:-}" = --linux-only ]; then
+  lists=(run packages)
+  linux_only=1
+fi
+for list in "${lists[@]}"; do bash scripts/install-deps.sh "$list"; done
 jobs=$(nproc)
 out=$PWD/out/packages
 rm -rf "$out"
@@ -17,7 +24,9 @@ cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSEA
 cmake --build build-package -j "$jobs"
 (cd build-package && cpack -D CPACK_OUTPUT_FILE_PREFIX="$out")
 
-cmake -S . -B build-package-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build-package-win -j "$jobs"
-(cd build-package-win && cpack -D CPACK_OUTPUT_FILE_PREFIX="$out")
+if [ -z "$linux_only" ]; then
+  cmake -S . -B build-package-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+  cmake --build build-package-win -j "$jobs"
+  (cd build-package-win && cpack -D CPACK_OUTPUT_FILE_PREFIX="$out")
+fi
 ls -l "$out"

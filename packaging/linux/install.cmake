@@ -20,8 +20,12 @@ file(RELATIVE_PATH pictures_from_launcher ${CMAKE_INSTALL_FULL_BINDIR} ${picture
 configure_file(${CMAKE_CURRENT_LIST_DIR}/seaside.in launcher/seaside @ONLY)
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/seaside DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/seaside.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.example.seaside.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+# The menu entry starts the launcher by name, as one on PATH, and the metainfo lists that entry: a
+# component of their own, which the tarball, unpacked off PATH, goes without (cpack_per_package.cmake).
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/seaside.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
+        COMPONENT menu_entry)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.example.seaside.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo
+        COMPONENT menu_entry)
 foreach(pixels IN LISTS icon_png_sizes)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/${icon_png_prefix}${pixels}.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${pixels}x${pixels}/apps RENAME seaside.png)
@@ -38,6 +42,14 @@ function(install_gzipped source destination)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz DESTINATION ${destination})
 endfunction()
 
+# The manual page gives the video's address as the scene's constants hold it.
+set(scene_constants ${PROJECT_SOURCE_DIR}/scene/scene_constants.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scene_constants})
+file(STRINGS ${scene_constants} video_line REGEX "video_command")
+string(REGEX MATCH "https://[^\"]+" video_address "${video_line}")
+if(NOT video_address)
+  message(FATAL_ERROR "no video address found in ${scene_constants}")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/seaside.6.in manual/seaside.6 @ONLY)
 install_gzipped(${CMAKE_CURRENT_BINARY_DIR}/manual/seaside.6 ${CMAKE_INSTALL_MANDIR}/man6)
 
@@ -49,6 +61,7 @@ endif()
 install_gzipped(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # What the README links to and shows, so that its links hold in the installed tree too.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/design.md ${PROJECT_SOURCE_DIR}/docs/testing.md ${PROJECT_SOURCE_DIR}/docs/screenshot.png
+install(FILES ${PROJECT_SOURCE_DIR}/docs/design.md ${PROJECT_SOURCE_DIR}/docs/figures.md ${PROJECT_SOURCE_DIR}/docs/testing.md
+        ${PROJECT_SOURCE_DIR}/docs/screenshot.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -1,5 +1,6 @@
 # The zip's one folder: the program beside its pictures, which it reads from the folder Explorer
-# starts it in, and the README and the licence as text files with Windows' line ends.
+# starts it in, and a page for its Windows users and the licence as text files with Windows' line
+# ends.
 install(TARGETS seaside RUNTIME DESTINATION .)
 install(FILES ${scene_picture_files} DESTINATION .)
 
@@ -10,5 +11,5 @@ function(install_as_windows_text source name)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/text/${name} "${text}")
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/text/${name} DESTINATION .)
 endfunction()
-install_as_windows_text(${PROJECT_SOURCE_DIR}/README.md README.txt)
+install_as_windows_text(${CMAKE_CURRENT_LIST_DIR}/README.txt README.txt)
 install_as_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
