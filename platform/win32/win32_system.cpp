@@ -5,9 +5,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,48 +36,122 @@ void sleep_ms(int milliseconds) { Sleep(milliseconds > 0 ? static_cast<DWORD>(mi
 
 namespace {
 
-std::wstring command_interpreter() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableW(L"ComSpec", path, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::wstring(path, length) : L"cmd.exe";
+// A variable of the program's environment; empty when it is unset or empty.
+std::wstring environment_variable(const wchar_t* name) {
+    std::wstring value(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        if (length < value.size()) {
+            value.resize(length);
+            return value;
+        }
+        value.resize(length);
+    }
 }
 
-// Runs the command line through the command interpreter and waits for it; its status, or -1 with
-// the reason. The interpreter gets a console with no window, which its own children share: nothing
-// shows over the scene, and the window keeps the keyboard.
-int run_without_console(const char* command, std::string& why) {
+// The interpreter ComSpec names; without it the system's own cmd.exe, named by its whole path: a
+// search for "cmd.exe" would look in the program's own folder first, and run whatever lies there.
+// Empty, and so never started, when neither can be known.
+std::wstring command_interpreter() {
+    if (std::wstring named = environment_variable(L"ComSpec"); !named.empty()) return named;
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return std::wstring(folder, length) + L"\\cmd.exe";
+}
+
+// The program's environment with one variable set, as CreateProcessW takes it.
+std::wstring environment_with(const std::wstring& name, const std::wstring& value) {
+    const std::wstring setting = name + L"=";
+    std::wstring block;
+    if (wchar_t* strings = GetEnvironmentStringsW(); strings != nullptr) {
+        for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1)
+            if (_wcsnicmp(entry, setting.c_str(), setting.size()) != 0) block.append(entry).push_back(L'\0');
+        FreeEnvironmentStringsW(strings);
+    }
+    block.append(setting).append(value).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
+// How the interpreter ended, as run_command's result (platform.h), and in words when it failed.
+struct ending {
+    int result = -1;
+    std::string why;
+};
+
+// Runs the interpreter with these arguments, in this environment or the program's own (null), and
+// waits for it. The interpreter gets a console with no window, which its own children share:
+// nothing shows over the scene, and the window keeps the keyboard.
+ending run_interpreter(const std::wstring& arguments, const std::wstring* environment) {
     const std::wstring interpreter = command_interpreter();
-    std::wstring line = L"\"" + interpreter + L"\" /d /c " + wide(command);
+    std::wstring line = L"\"" + interpreter + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                       &startup, &process) == 0) {
-        why = narrow(interpreter) + " could not be started: " + system_error_text("CreateProcess");
-        return -1;
-    }
+    void* const environment_block = environment != nullptr ? const_cast<wchar_t*>(environment->c_str()) : nullptr;
+    if (CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, FALSE,
+                       CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment_block, nullptr, &startup,
+                       &process) == 0)
+        return {-1, "the command interpreter " + narrow(interpreter) + " could not be started (" +
+                        system_error_text("CreateProcess") + ")"};
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     const bool known = GetExitCodeProcess(process.hProcess, &status) != 0;
     CloseHandle(process.hProcess);
-    if (!known) {
-        why = system_error_text("GetExitCodeProcess");
-        return -1;
+    if (!known) return {-1, "the interpreter's end is not known (" + system_error_text("GetExitCodeProcess") + ")"};
+    return {static_cast<int>(status), status == 0 ? "" : "exit status " + std::to_string(status)};
+}
+
+// A web address never holds a quote or a control character: written as a URL writes them, they
+// cannot end the quoted address early for the interpreter's "start".
+std::string with_quotes_encoded(const std::string& address) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte < 0x20 || byte == 0x7F)
+            encoded += {'%', hex[byte >> 4], hex[byte & 0xF]};
+        else
+            encoded += c;
     }
-    if (status != 0) why = narrow(interpreter) + " returned status " + std::to_string(status);
-    return static_cast<int>(status);
+    return encoded;
+}
+
+// The interpreter's own "start" opens the address in the default handler and returns; it takes its
+// first quoted argument as a window's title, so an empty one goes before the address. The address
+// reaches it through a variable of the interpreter's environment, expanded late (/v:on), once the
+// line has been read: neither "%" nor "!", "&", "|", "<", ">" or "^" in the address is acted on.
+int open_in_default_handler(const std::string& address) {
+    const std::wstring environment = environment_with(L"seaside_address", wide(with_quotes_encoded(address)));
+    const ending end = run_interpreter(L"/d /v:on /c start \"\" \"!seaside_address!\"", &environment);
+    if (end.result == -1) {
+        say_to_user("no page opened for " + address + ": " + end.why);
+    } else if (end.result != 0) {
+        say_to_user("no page opened for " + address + ": " + narrow(command_interpreter()) + " failed (" + end.why +
+                    ")");
+    }
+    return end.result;
+}
+
+int run_in_interpreter(const char* command) {
+    const ending end = run_interpreter(L"/d /c " + wide(command), nullptr);
+    if (end.result == -1) {
+        say_to_user("command not run: " + end.why + ": " + command);
+    } else if (end.result != 0) {
+        say_to_user("command failed (" + end.why + "): " + command);
+    }
+    return end.result;
 }
 
 }  // namespace
 
-// The command interpreter's own "start" opens an address in the default handler and returns. When
-// that fails the scene goes on, and standard error says why no page opened.
 int run_command(const char* command) {
-    std::string why;
-    const int status = run_without_console(command, why);
-    if (status != 0) std::fprintf(stderr, "%s: no page opened: %s\n", program_name().c_str(), why.c_str());
-    return status;
+    constexpr std::string_view start = "start ";
+    const std::string_view text(command);
+    if (text.starts_with(start)) return open_in_default_handler(std::string(text.substr(start.size())));
+    return run_in_interpreter(command);
 }
 
 void end_program(int status) { std::exit(status); }
