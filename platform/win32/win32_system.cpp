@@ -5,8 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cwchar>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,39 +61,23 @@ std::wstring command_interpreter() {
     return std::wstring(folder, length) + L"\\cmd.exe";
 }
 
-// The program's environment with one variable set, as CreateProcessW takes it.
-std::wstring environment_with(const std::wstring& name, const std::wstring& value) {
-    const std::wstring setting = name + L"=";
-    std::wstring block;
-    if (wchar_t* strings = GetEnvironmentStringsW(); strings != nullptr) {
-        for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1)
-            if (_wcsnicmp(entry, setting.c_str(), setting.size()) != 0) block.append(entry).push_back(L'\0');
-        FreeEnvironmentStringsW(strings);
-    }
-    block.append(setting).append(value).push_back(L'\0');
-    block.push_back(L'\0');
-    return block;
-}
-
 // How the interpreter ended, as run_command's result (platform.h), and in words when it failed.
 struct ending {
     int result = -1;
     std::string why;
 };
 
-// Runs the interpreter with these arguments, in this environment or the program's own (null), and
-// waits for it. The interpreter gets a console with no window, which its own children share:
-// nothing shows over the scene, and the window keeps the keyboard.
-ending run_interpreter(const std::wstring& arguments, const std::wstring* environment) {
+// Runs the interpreter with these arguments and waits for it. The interpreter gets a console with
+// no window, which its own children share: nothing shows over the scene, and the window keeps the
+// keyboard.
+ending run_interpreter(const std::wstring& arguments) {
     const std::wstring interpreter = command_interpreter();
     std::wstring line = L"\"" + interpreter + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    void* const environment_block = environment != nullptr ? const_cast<wchar_t*>(environment->c_str()) : nullptr;
-    if (CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, FALSE,
-                       CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, environment_block, nullptr, &startup,
-                       &process) == 0)
+    if (CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                       &startup, &process) == 0)
         return {-1, "the command interpreter " + narrow(interpreter) + " could not be started (" +
                         system_error_text("CreateProcess") + ")"};
     CloseHandle(process.hThread);
@@ -119,13 +104,44 @@ std::string with_quotes_encoded(const std::string& address) {
     return encoded;
 }
 
+// Whether the interpreter has a variable of this name: one of the program's environment, which it
+// inherits, or one it makes up itself.
+bool interpreter_knows(const std::string& name) {
+    constexpr const char* made_up[] = {"CD",         "DATE",          "TIME",       "RANDOM",
+                                       "ERRORLEVEL", "CMDEXTVERSION", "CMDCMDLINE", "HIGHESTNUMANODENUMBER",
+                                       "__CD__",     "__APPDIR__"};
+    for (const char* own : made_up)
+        if (_stricmp(own, name.c_str()) == 0) return true;
+    return GetEnvironmentVariableW(wide(name).c_str(), nullptr, 0) != 0;
+}
+
+// The first "%NAME%" in the text that the interpreter would replace, quoted or not: NAME, before
+// any ":" edit, is a variable it knows. Empty when there is none. It reads as the interpreter does:
+// a "%" that opens no known name is left as it is, and the next "%" may open one.
+std::string variable_read_in(const std::string& text) {
+    std::size_t open = text.find('%');
+    while (open != std::string::npos) {
+        const std::size_t close = text.find('%', open + 1);
+        if (close == std::string::npos) break;
+        const std::string name = text.substr(open + 1, std::min(text.find(':', open + 1), close) - open - 1);
+        if (!name.empty() && interpreter_knows(name)) return text.substr(open, close - open + 1);
+        open = close;
+    }
+    return {};
+}
+
 // The interpreter's own "start" opens the address in the default handler and returns; it takes its
-// first quoted argument as a window's title, so an empty one goes before the address. The address
-// reaches it through a variable of the interpreter's environment, expanded late (/v:on), once the
-// line has been read: neither "%" nor "!", "&", "|", "<", ">" or "^" in the address is acted on.
+// first quoted argument as a window's title, so an empty one goes before the address. In quotes,
+// and with the late "!" expansion off (/v:off), nothing in the address is acted on but a quote,
+// written as a URL writes it, and a "%NAME%" of a known variable: that address is refused.
 int open_in_default_handler(const std::string& address) {
-    const std::wstring environment = environment_with(L"seaside_address", wide(with_quotes_encoded(address)));
-    const ending end = run_interpreter(L"/d /v:on /c start \"\" \"!seaside_address!\"", &environment);
+    const std::string quotable = with_quotes_encoded(address);
+    if (const std::string variable = variable_read_in(quotable); !variable.empty()) {
+        say_to_user("no page opened for " + address + ": the command interpreter would put a variable's value for " +
+                    variable);
+        return -1;
+    }
+    const ending end = run_interpreter(L"/d /v:off /c start \"\" \"" + wide(quotable) + L"\"");
     if (end.result == -1) {
         say_to_user("no page opened for " + address + ": " + end.why);
     } else if (end.result != 0) {
@@ -136,7 +152,7 @@ int open_in_default_handler(const std::string& address) {
 }
 
 int run_in_interpreter(const char* command) {
-    const ending end = run_interpreter(L"/d /c " + wide(command), nullptr);
+    const ending end = run_interpreter(L"/d /c " + wide(command));
     if (end.result == -1) {
         say_to_user("command not run: " + end.why + ": " + command);
     } else if (end.result != 0) {
