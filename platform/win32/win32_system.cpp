@@ -133,7 +133,8 @@ std::string variable_read_in(const std::string& text) {
 // The interpreter's own "start" opens the address in the default handler and returns; it takes its
 // first quoted argument as a window's title, so an empty one goes before the address. In quotes,
 // and with the late "!" expansion off (/v:off), nothing in the address is acted on but a quote,
-// written as a URL writes it, and a "%NAME%" of a known variable: that address is refused.
+// written as a URL writes it, and a "%NAME%" of a known variable, which the launcher after the
+// interpreter may replace as well: that address is refused.
 int open_in_default_handler(const std::string& address) {
     const std::string quotable = with_quotes_encoded(address);
     if (const std::string variable = variable_read_in(quotable); !variable.empty()) {
