@@ -4,8 +4,8 @@
 // NAME names two events of the case's: "NAME said", which this program sets, and "NAME looked",
 // which it waits for. Its status is 0 when someone reads it, 1 when no one does, 2 on misuse.
 
-#include "win32_console.h"
 #include "platform.h"
+#include "win32_console.h"
 
 #include <windows.h>
 
