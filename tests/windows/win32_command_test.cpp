@@ -1,5 +1,6 @@
-// Commands handed to the command interpreter on Windows: their status comes back, and a failure
-// is said once on standard error, in the words the program uses on every system.
+// Commands handed to the command interpreter on Windows: their status as platform.h gives it on
+// every system, why they failed said once, in the program's words; the interpreter the system's
+// own; an address handed to "start" whole.
 
 #include "platform.h"
 
@@ -7,33 +8,33 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
-struct command_case {
-    const char* name;
-    const char* command;
-    bool interpreter_found;
-    int status;           // what run_command returns
-    const char* said;     // the start of what standard error holds; "" for nothing
-    friend void PrintTo(const command_case& c, std::ostream* out) { *out << c.name; }
-};
+std::wstring environment_variable(const wchar_t* name) {
+    wchar_t value[4096];
+    const DWORD length = GetEnvironmentVariableW(name, value, 4096);
+    return length > 0 && length < 4096 ? std::wstring(value, length) : std::wstring();
+}
 
-const command_case command_cases[] = {
-    {"succeeds", "exit 0", true, 0, ""},
-    {"returns_a_failure", "exit 3", true, 3, "win32_command_test: no page opened: "},
-    {"interpreter_missing", "exit 0", false, -1, "win32_command_test: no page opened: "},
-};
+std::wstring own_folder() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
 
-class run_command_case : public testing::TestWithParam<command_case> {
+// Each case gets back the interpreter the process was started with.
+class interpreter_restored : public testing::Test {
 protected:
-    void SetUp() override {
-        wchar_t path[MAX_PATH];
-        const DWORD length = GetEnvironmentVariableW(L"ComSpec", path, MAX_PATH);
-        if (length > 0 && length < MAX_PATH) interpreter_ = path;
-    }
+    void SetUp() override { interpreter_ = environment_variable(L"ComSpec"); }
     void TearDown() override {
         SetEnvironmentVariableW(L"ComSpec", interpreter_.empty() ? nullptr : interpreter_.c_str());
     }
@@ -42,7 +43,27 @@ private:
     std::wstring interpreter_;
 };
 
-TEST_P(run_command_case, returns_the_status_and_says_why_on_failure) {
+struct command_case {
+    const char* name;
+    const char* command;
+    bool interpreter_found;
+    int status;        // what run_command returns
+    const char* said;  // what standard error holds after the program's name; "" for nothing
+    friend void PrintTo(const command_case& c, std::ostream* out) { *out << c.name; }
+};
+
+const command_case command_cases[] = {
+    {"succeeds", "exit 0", true, 0, ""},
+    {"returns_its_status", "exit 3", true, 3, "command failed (exit status 3): exit 3"},
+    {"interpreter_missing", "exit 0", false, -1,
+     "command not run: the command interpreter C:\\nowhere\\cmd.exe could not be started ("},
+    {"interpreter_missing_for_an_address", "start https://example.org/", false, -1,
+     "no page opened for https://example.org/: the command interpreter C:\\nowhere\\cmd.exe could not be started ("},
+};
+
+class run_command_case : public interpreter_restored, public testing::WithParamInterface<command_case> {};
+
+TEST_P(run_command_case, returns_the_status_and_says_why_once) {
     const command_case& c = GetParam();
     if (!c.interpreter_found) SetEnvironmentVariableW(L"ComSpec", L"C:\\nowhere\\cmd.exe");
     testing::internal::CaptureStderr();
@@ -52,15 +73,137 @@ TEST_P(run_command_case, returns_the_status_and_says_why_on_failure) {
     if (*c.said == '\0') {
         EXPECT_EQ(said, "");
     } else {
-        EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+        EXPECT_EQ(said.rfind(std::string("win32_command_test: ") + c.said, 0), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
-    }
-    if (!c.interpreter_found) {
-        EXPECT_NE(said.find("nowhere"), std::string::npos) << said;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(commands, run_command_case, testing::ValuesIn(command_cases),
                          [](const testing::TestParamInfo<command_case>& info) { return info.param.name; });
+
+// With ComSpec unset the interpreter is the system's own cmd.exe, and not one planted in the
+// program's folder, where a search for "cmd.exe" looks first: the planted one ends with 77.
+class planted_interpreter : public interpreter_restored {
+protected:
+    void SetUp() override {
+        interpreter_restored::SetUp();
+        ASSERT_NE(CopyFileW((own_folder() + L"planted_interpreter.exe").c_str(), planted_.c_str(), FALSE), 0);
+    }
+    void TearDown() override {
+        DeleteFileW(planted_.c_str());
+        interpreter_restored::TearDown();
+    }
+
+private:
+    const std::wstring planted_ = own_folder() + L"cmd.exe";
+};
+
+TEST_F(planted_interpreter, is_not_run_when_comspec_is_unset) {
+    SetEnvironmentVariableW(L"ComSpec", nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run_command("exit 5"), 5);
+    testing::internal::GetCapturedStderr();
+}
+
+// What the stand-in opener was handed: under Wine an address goes from "start" through Wine's
+// browser launcher to xdg-open on the Unix PATH, where the case's stand-in records it in the file
+// SEASIDE_OPENER_LOG names. Empty when nothing came within a few seconds.
+class stand_in_opener : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* log = std::getenv("SEASIDE_OPENER_LOG");
+        if (log == nullptr) GTEST_SKIP() << "no stand-in opener: SEASIDE_OPENER_LOG is not set";
+        // Wine's drive Z: is the Unix root.
+        log_ = std::string("Z:") + log;
+        for (char& c : log_)
+            if (c == '/') c = '\\';
+        std::ofstream(log_, std::ios::trunc).close();
+    }
+
+    std::string handed_over(std::chrono::seconds patience) const {
+        const auto until = std::chrono::steady_clock::now() + patience;
+        std::string text;
+        do {
+            std::ifstream in(log_, std::ios::binary);
+            std::ostringstream read;
+            read << in.rdbuf();
+            text = read.str();
+            if (!text.empty() && text.back() == '\n') return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < until);
+        return text;
+    }
+
+private:
+    std::string log_;
+};
+
+struct address_case {
+    const char* name;
+    const char* address;
+    const char* opened;  // what the opener is handed: one argument
+    friend void PrintTo(const address_case& c, std::ostream* out) { *out << c.name; }
+};
+
+// Wine's launcher writes the characters a URL may not hold raw in their %XX form itself, as a
+// browser does.
+const address_case address_cases[] = {
+    {"ampersand", "https://example.org/watch?v=a&list=b", "https://example.org/watch?v=a&list=b"},
+    {"percent_escapes", "https://example.org/a%20b%20c?q=%2F%3F%25", "https://example.org/a%20b%20c?q=%2F%3F%25"},
+    {"interpreter_marks", "https://example.org/!PATH!^x|y<z>(1)", "https://example.org/!PATH!%5Ex%7Cy%3Cz%3E(1)"},
+    {"quotes", "https://example.org/say\"hi\"&x", "https://example.org/say%22hi%22&x"},
+};
+
+class address_reaches_the_opener : public stand_in_opener, public testing::WithParamInterface<address_case> {};
+
+TEST_P(address_reaches_the_opener, whole) {
+    testing::internal::CaptureStderr();
+    const int status = run_command((std::string("start ") + GetParam().address).c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(handed_over(std::chrono::seconds(10)), std::string("1\n") + GetParam().opened + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(addresses, address_reaches_the_opener, testing::ValuesIn(address_cases),
+                         [](const testing::TestParamInfo<address_case>& info) { return info.param.name; });
+
+// A "%NAME%" of a variable the interpreter knows would be replaced by its value, in quotes too: such
+// an address is refused, with the name, and nothing is started.
+struct refused_case {
+    const char* name;
+    const char* address;
+    const char* variable;
+    friend void PrintTo(const refused_case& c, std::ostream* out) { *out << c.name; }
+};
+
+const refused_case refused_cases[] = {
+    {"environment_variable", "https://example.org/?q=%SEASIDE_CASE%", "%SEASIDE_CASE%"},
+    {"with_an_edit", "https://example.org/?q=%20%seaside_case:~1%", "%seaside_case:~1%"},
+    {"of_the_interpreters_own", "https://example.org/%41%cd%", "%cd%"},
+};
+
+class address_refused : public stand_in_opener, public testing::WithParamInterface<refused_case> {
+protected:
+    void SetUp() override {
+        stand_in_opener::SetUp();
+        SetEnvironmentVariableW(L"SEASIDE_CASE", L"a value");
+    }
+    void TearDown() override { SetEnvironmentVariableW(L"SEASIDE_CASE", nullptr); }
+};
+
+TEST_P(address_refused, with_the_variable_named) {
+    const refused_case& c = GetParam();
+    testing::internal::CaptureStderr();
+    const int status = run_command((std::string("start ") + c.address).c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(said, std::string("win32_command_test: no page opened for ") + c.address +
+                        ": the command interpreter would put a variable's value for " + c.variable + "\n");
+    EXPECT_EQ(handed_over(std::chrono::seconds(2)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(addresses, address_refused, testing::ValuesIn(refused_cases),
+                         [](const testing::TestParamInfo<refused_case>& info) { return info.param.name; });
 
 }  // namespace

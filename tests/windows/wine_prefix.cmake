@@ -22,3 +22,9 @@ function(add_wine_test name program)
   add_test(NAME ${name} COMMAND ${under_wine} ${program} ${ARGN})
   needs_wine(${name})
 endfunction()
+
+# The same on an X server of the test's own, for what Wine shows a reader only with a display.
+function(add_wine_test_on_a_display name program)
+  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/with-own-x-server.sh ${under_wine} ${program} ${ARGN})
+  needs_wine(${name})
+endfunction()
