@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -87,6 +88,11 @@ seen_frame real_window_case::look() {
         if (!program->running()) why += "; the program ended, having written: " + program->output();
         fail(why);
     }
+    // Weston's cursor over a full-screen window lies on the black around the scene, and is not the window's.
+    if (const std::optional<shown_view>& cursor = program->cursor_over_the_window())
+        for (int y = std::max(0, cursor->y); y < std::min(image->height, cursor->y + cursor->height); ++y)
+            for (int x = std::max(0, cursor->x); x < std::min(image->width, cursor->x + cursor->width); ++x)
+                image->at(x, y) = 0;
     std::variant<picture, std::string> shown = unscaled(*image, shown_as, window_width, window_height);
     if (std::string* why = std::get_if<std::string>(&shown)) {
         // A compositor's window may have changed its size since it was found.
@@ -159,6 +165,23 @@ void real_window_case::focus_other_window() {
     const Window window = ours_.empty() ? other_window() : ours_.front();
     XSetInputFocus(display(), window, RevertToPointerRoot, CurrentTime);
     XSync(display(), False);
+}
+
+void real_window_case::follow_the_window_to(window_size size) {
+    if (!compositor) return;
+    const bool seen = poll_until(
+        [&] {
+            program->follow_view();
+            const window_size now = program->area_size(display());
+            return now.width == size.width && now.height == size.height;
+        },
+        10s, 20ms);
+    if (!seen) {
+        const window_size now = program->area_size(display());
+        fail("the compositor shows the window at " + std::to_string(now.width) + " x " + std::to_string(now.height) +
+             ", not " + std::to_string(size.width) + " x " + std::to_string(size.height));
+    }
+    program->keep_the_cursor_off_the_window(display());
 }
 
 point real_window_case::window_position() {
