@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +44,14 @@ void write_file(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void make_odd_entry(const fs::path& path, odd_entry entry) {
+    if (entry == odd_entry::folder) {
+        fs::create_directory(path);
+    } else if (mkfifo(path.c_str(), 0600) != 0) {
+        throw std::runtime_error("cannot make the named pipe " + path.string());
+    }
 }
 
 std::string quoted(const fs::path& path) {
@@ -106,6 +115,7 @@ program_run::program_run(const program_setup& setup, const std::string& display_
     fs::create_directories(root / "bin");
     for (const auto& [name, bytes] : setup.files)
         write_file(root / "run" / name, std::string(bytes.begin(), bytes.end()));
+    for (const auto& [name, entry] : setup.odd_entries) make_odd_entry(root / "run" / name, entry);
     if (setup.opener != opener_kind::missing) {
         const fs::path opener = root / "bin" / "xdg-open";
         write_file(opener, opener_script(root, setup.opener));

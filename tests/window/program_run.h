@@ -26,8 +26,12 @@ enum class opener_kind {
     missing,            // none anywhere on PATH, which holds only an empty folder of the case's own
 };
 
+// What may stand under a picture's name instead of a file.
+enum class odd_entry { named_pipe, folder };
+
 struct program_setup {
     std::map<std::string, std::vector<std::uint8_t>> files;  // put into the program's folder
+    std::map<std::string, odd_entry> odd_entries;             // put there too
     opener_kind opener = opener_kind::returns_at_once;
     std::string renamed_to;  // run a copy of the program's file under this name (its extension added)
     // Run in the folder of the program's file, as Explorer starts a program, instead of a folder

@@ -98,12 +98,12 @@ TEST_P(no_page_opened, is_said_once_on_standard_error_and_the_scene_goes_on) {
     start(setup);
     wait_for_scene();
 
-    const std::string said = program->file_name() + ": no page opened: " + GetParam().what_failed + "\n";
+    // The address is given, so that the user can open it by hand.
+    const std::regex said(program->file_name() + R"(: no page opened for https?://\S+/watch\?\S*v=\S+: )" +
+                          GetParam().what_failed + "\n");
     const auto times_said = [&] {
         const std::string output = program->output();
-        int count = 0;
-        for (std::size_t at = output.find(said); at != std::string::npos; at = output.find(said, at + 1)) ++count;
-        return count;
+        return std::distance(std::sregex_iterator(output.begin(), output.end(), said), std::sregex_iterator());
     };
     steer_until(XK_Right, "the ship at its right-hand limit", [](point p) { return p.x >= 346; });
     EXPECT_TRUE(poll_until([&] { return times_said() > 0; }, 10s)) << "it wrote: " << program->output();
@@ -116,7 +116,7 @@ TEST_P(no_page_opened, is_said_once_on_standard_error_and_the_scene_goes_on) {
 
 const failing_opener_case failing_openers[] = {
     {"no_opener_on_the_path", opener_kind::missing, "xdg-open was not found"},
-    {"opener_fails", opener_kind::fails, "xdg-open failed (exit status 3)"},
+    {"opener_fails", opener_kind::fails, R"(xdg-open failed \(exit status 3\))"},
 };
 INSTANTIATE_TEST_SUITE_P(openers, no_page_opened, testing::ValuesIn(failing_openers),
                          [](const auto& info) { return std::string(info.param.name); });
