@@ -22,6 +22,7 @@
 enum class opener_kind {
     returns_at_once,
     waits_for_release,  // keeps running, as a slow browser start does, until release_opener()
+    fails_after_release,  // waits so, then fails as below
     fails,              // records the call and ends with status 3, as xdg-open does when a tool is missing
     missing,            // none anywhere on PATH, which holds only an empty folder of the case's own
 };
@@ -100,10 +101,19 @@ public:
     std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
     // After the end: waits for what it left behind (openers still running) to end too.
     bool wait_for_leftovers(std::chrono::milliseconds timeout);
+    // After the end, before wait_for_leftovers: what each process it left behind runs, its file
+    // and its command line (arguments joined by blanks).
+    struct leftover {
+        std::string file;
+        std::string command_line;
+    };
+    std::vector<leftover> leftovers() const;
 
     std::string output() const;  // its standard output and standard error
     // One entry per time the opener was started: the arguments it was handed.
     std::vector<std::vector<std::string>> opener_calls() const;
+    // One entry per call: the descriptors the opener found open as it started, as "0 1 2".
+    std::vector<std::string> opener_descriptors() const;
     bool opener_returned() const;
     void release_opener() const;
 
