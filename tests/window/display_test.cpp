@@ -1,4 +1,5 @@
-// The program and the display beneath it: losing it, and letting its screen saver run.
+// The program and the display beneath it: a display that does not answer, losing it, and letting
+// its screen saver run.
 
 #include "deadline.h"
 #include "real_window_case.h"
