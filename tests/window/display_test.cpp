@@ -36,7 +36,7 @@ TEST_P(lost_display, ends_the_program_with_status_1_and_one_line_that_says_so) {
     start();
     wait_for_scene();
     if (GetParam().how == loss::window_destroyed && runs_the_windows_build())
-        GTEST_SKIP() << "Wine keeps its X windows to itself";
+        GTEST_SKIP() << "under Wine the window lives on in Wine when its X window is destroyed, unknown to the program";
     switch (GetParam().how) {
     case loss::server_ended: end_display(); break;
     case loss::connection_cut: server.cut_off_client_of(program->window()); break;
