@@ -76,10 +76,12 @@ SDL_Surface* window_surface() {
     return SDL_GetWindowSurface(state.window);
 }
 
+// SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
+// one too (SDL_VIDEODRIVER).
 bool driver_shows_windows(std::string& why) {
     if (driver_is("dummy") || driver_is("offscreen")) {
-        why = reason_naming_the_display(std::string("the video driver '") + SDL_GetCurrentVideoDriver() +
-                                        "' shows no window");
+        why = std::string("the video driver '") + SDL_GetCurrentVideoDriver() + "' shows no window";
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr) why = reason_naming_the_display(why);
         return false;
     }
     return true;

@@ -81,10 +81,11 @@ struct unanswered_display {
 
 // A display number no server of this machine holds now.
 std::string free_display() {
-    for (int number = 990;; --number)
-        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) &&
-            !std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-            return ":" + std::to_string(number);
+    for (int number = 990;; --number) {
+        const std::string digits = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + digits) && !std::filesystem::exists("/tmp/.X" + digits + "-lock"))
+            return std::string(":").append(digits);
+    }
 }
 
 class display_unanswered : public testing::TestWithParam<unanswered_display> {};
@@ -114,6 +115,9 @@ std::vector<unanswered_display> unanswered_displays() {
          "no Wayland compositor answers at wayland-0 (XDG_RUNTIME_DIR is not set)"},
         {"neither_answers", {{"DISPLAY", x}, {"WAYLAND_DISPLAY", "nothing-here"}},
          "no X server answers at " + x + ", and no Wayland compositor answers at nothing-here"},
+        // The user's own choice of a driver that shows nothing is what is said then.
+        {"driver_chosen_that_shows_nothing", {{"DISPLAY", x}, {"SDL_VIDEODRIVER", "offscreen"}},
+         "the video driver 'offscreen' shows no window"},
     };
 }
 INSTANTIATE_TEST_SUITE_P(named, display_unanswered, testing::ValuesIn(unanswered_displays()),
