@@ -94,7 +94,8 @@ bool seek_to(std::FILE* file, std::uint64_t offset) {
 // Rows are read in file order, mostly back to back, so it seeks only where it has to.
 class file_bytes {
 public:
-    // The stdio buffer of a block, 4 KiB, would cost a system call for every two or three rows.
+    // The stdio buffer of one block, 4 KiB, would cost a system call for every two or three rows
+    // of the background; this one, for every twenty.
     explicit file_bytes(const char* name) : file_(open_regular_file(name, size_)) {
         if (file_ != nullptr) std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
     }
@@ -127,7 +128,7 @@ public:
 
 private:
     static constexpr std::uint64_t longest_step = 4096;
-    static constexpr std::size_t buffer_size = 64 * 1024;
+    static constexpr std::size_t buffer_size = 32 * 1024;
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
     std::uint64_t size_ = 0;
     std::FILE* file_;
