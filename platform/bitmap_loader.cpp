@@ -12,11 +12,18 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <vector>
+
+#include <sys/stat.h>
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -48,41 +55,83 @@ private:
     std::size_t size_;
 };
 
+// Only a regular file is read: a named pipe would block the open, or the first read, until a
+// writer came, and a directory or a device holds no picture.
+std::FILE* open_regular_file(const char* name, std::uint64_t& size) {
+#if defined(_WIN32)
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return nullptr;
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
+        size = static_cast<std::uint64_t>(status.st_size);
+        return file;
+    }
+    std::fclose(file);
+    return nullptr;
+#else
+    const int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        if (std::FILE* file = fdopen(descriptor, "rb")) {
+            size = static_cast<std::uint64_t>(status.st_size);
+            return file;
+        }
+    }
+    close(descriptor);
+    return nullptr;
+#endif
+}
+
+bool seek_to(std::FILE* file, std::uint64_t offset) {
+#if defined(_WIN32)
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
 // Rows are read in file order, mostly back to back, so it seeks only where it has to.
 class file_bytes {
 public:
-    explicit file_bytes(const char* name) : in_(name, std::ios::binary) {
-        if (!in_) return;
-        in_.seekg(0, std::ios::end);
-        const std::streamoff end = in_.tellg();
-        size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
-        in_.seekg(0);
+    // The stdio buffer of one block, 4 KiB, would cost a system call for every two or three rows
+    // of the background; this one, for every twenty.
+    explicit file_bytes(const char* name) : file_(open_regular_file(name, size_)) {
+        if (file_ != nullptr) std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
     }
-    bool is_open() const { return static_cast<bool>(in_); }
+    ~file_bytes() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    file_bytes(const file_bytes&) = delete;
+    file_bytes& operator=(const file_bytes&) = delete;
+
+    bool is_open() const { return file_ != nullptr; }
     std::uint64_t size() const { return size_; }
     std::size_t read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
         if (offset >= size_) return 0;
         count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset));
         if (offset > position_ && offset - position_ <= longest_step) {
-            // A row's padding, or the part of a row the buffer has no room for: a seek would
-            // throw the stream's buffer away and read it again for every row.
-            in_.ignore(static_cast<std::streamsize>(offset - position_));
-            position_ += static_cast<std::uint64_t>(in_.gcount());
+            // A row's padding, or the part of a row the buffer has no room for: a seek may throw
+            // the stream's buffer away and read it again for every row.
+            std::array<std::uint8_t, longest_step> skipped;
+            position_ += std::fread(skipped.data(), 1, static_cast<std::size_t>(offset - position_), file_);
         }
         if (offset != position_) {
-            in_.clear();
-            in_.seekg(static_cast<std::streamoff>(offset));
+            std::clearerr(file_);
+            if (!seek_to(file_, offset)) return 0;
+            position_ = offset;
         }
-        in_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
-        const auto got = static_cast<std::size_t>(in_.gcount());
+        const std::size_t got = std::fread(out, 1, count, file_);
         position_ = offset + got;
         return got;
     }
 
 private:
     static constexpr std::uint64_t longest_step = 4096;
-    std::ifstream in_;
+    static constexpr std::size_t buffer_size = 32 * 1024;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
     std::uint64_t size_ = 0;
+    std::FILE* file_;
     std::uint64_t position_ = 0;
 };
 

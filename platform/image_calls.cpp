@@ -9,6 +9,7 @@
 #include <climits>
 #include <deque>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -23,7 +24,11 @@ image_handle create_image(int width, int height, std::uint32_t fill, int depth, 
     if (screen() == nullptr) return nullptr;
     if (depth != 0 && depth != screen_depth_bits) return nullptr;
     if (width < 1 || height < 1 || width > INT_MAX / height) return nullptr;
-    return &images.emplace_back(width, height, no_fill ? unfilled_pixel : fill);
+    try {
+        return &images.emplace_back(width, height, no_fill ? unfilled_pixel : fill);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 void draw_image(image_handle target, float x, float y, image_handle source, draw_mode mode) {

@@ -12,18 +12,14 @@ void clear_key_table();
 // False for a code out of range.
 bool key_down(int scan_code);
 
-// Scan codes the scene and the key queue use by name.
+// Scan codes the facility and its tests name. The scene, which sees platform.h alone, keeps its
+// own (scene_constants.h).
 namespace scan {
 inline constexpr int escape = 1;
-inline constexpr int backspace = 14;
-inline constexpr int tab = 15;
 inline constexpr int enter = 28;
 inline constexpr int left_alt = 56;
-inline constexpr int f4 = 62;
-inline constexpr int f10 = 68;
 inline constexpr int up = 72;
 inline constexpr int left = 75;
-inline constexpr int right = 77;
 inline constexpr int down = 80;
 inline constexpr int extended_prefix = 0xE000;
 }  // namespace scan

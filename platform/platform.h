@@ -32,8 +32,8 @@ void unlock_screen(int first_line, int last_line);
 // --- Images -----------------------------------------------------------------------------------
 
 // A new buffer of width x height in the screen's pixel format (depth 0, or 32). With no fill given
-// every pixel is magenta with the top byte set, 0xFFFF00FF. Null when no screen is open or the
-// size or depth is not possible.
+// every pixel is magenta with the top byte set, 0xFFFF00FF. Null when no screen is open, the
+// size or depth is not possible, or the memory for it cannot be had.
 image_handle create_image(int width, int height, std::uint32_t fill, int depth, bool no_fill);
 
 enum class load_result { loaded, cannot_open, not_a_bitmap, bad_header, truncated, no_image };

@@ -1,11 +1,9 @@
 #include "scene_state.h"
 
-#include <cstdio>
-
 int main() {
     // Without a window there is nothing to see and no Escape key to end the run with.
     if (!set_up_scene()) {
-        std::fprintf(stderr, "seaside: cannot open a window: %s\n", screen_error().c_str());
+        say_to_user("cannot open a window: " + screen_error());
         return 1;
     }
     run_frame_loop();

@@ -1,30 +1,41 @@
 // The loss is met on the window's thread, inside whatever call was talking to the display; Xlib's
-// handler must not return. Either way the thread says why in one line and ends the process at
+// handlers must not return. Either way the thread says why in one line and ends the process at
 // once with _Exit: exit would destroy the statics under the main thread, perhaps in the middle of
 // a frame, and an Escape taken at the same moment would put two threads in exit.
 
 #include "display_loss.h"
 
+#include "platform.h"
+
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <wayland-client-core.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-std::string name_of_program;
-
-[[noreturn]] void end_on_lost_display(const std::string& why) {
-    std::fprintf(stderr, "%s: lost the display: %s\n", name_of_program.c_str(), why.c_str());
+[[noreturn]] void end_with(const std::string& line) {
+    say_to_user(line);
     std::_Exit(1);
 }
 
 int end_on_lost_x_display(Display* display) {
-    end_on_lost_display(std::string("the connection to the X server ") + DisplayString(display) +
-                        " broke (the server ended, or it cut this program off)");
+    end_with(std::string("lost the display: the connection to the X server ") + DisplayString(display) +
+             " broke (the server ended, or it cut this program off)");
+}
+
+// Xlib's own handler prints the failed request over five lines and ends the program. SDL puts
+// handlers of its own in place around the requests it expects to fail, and hands the rest on to
+// this one.
+int end_on_x_error(Display* display, XErrorEvent* error) {
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        end_with(std::string("lost the window: another program destroyed it (X error ") + text + ")");
+    end_with(std::string("lost the display: the X server ") + DisplayString(display) + " refused a request (" +
+             text + ")");
 }
 
 // The name libwayland connected to: WAYLAND_DISPLAY, else its default.
@@ -44,9 +55,9 @@ void let_writes_to_a_closed_connection_fail() {
 
 }  // namespace
 
-void end_program_when_the_display_is_lost(const std::string& program_name) {
-    name_of_program = program_name;
+void end_program_when_the_display_is_lost() {
     XSetIOErrorHandler(end_on_lost_x_display);
+    XSetErrorHandler(end_on_x_error);
     let_writes_to_a_closed_connection_fail();
 }
 
@@ -54,6 +65,6 @@ void end_program_if_the_compositor_is_gone(wl_display* display) {
     if (display == nullptr) return;
     const int error = wl_display_get_error(display);
     if (error == 0) return;
-    end_on_lost_display("the connection to the Wayland compositor " + wayland_display_name() + " broke (" +
-                        std::strerror(error) + ": the compositor ended, or it cut this program off)");
+    end_with("lost the display: the connection to the Wayland compositor " + wayland_display_name() + " broke (" +
+             std::strerror(error) + ": the compositor ended, or it cut this program off)");
 }

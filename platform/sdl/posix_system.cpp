@@ -1,19 +1,21 @@
 // The system calls of the facility on Linux and other Unix-like systems.
 
 #include "platform.h"
+#include "start_up_environment.h"
 
-#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -23,158 +25,101 @@ constexpr char opener[] = "open";
 constexpr char opener[] = "xdg-open";
 #endif
 
-const char* program_name() {
-#if defined(__GLIBC__)
-    return program_invocation_short_name;
-#else
-    return getprogname();
-#endif
-}
-
-// Why no page opened, on standard error: the scene goes on without its page.
-void say_no_page_opened(const std::string& why) {
-    std::fprintf(stderr, "%s: no page opened: %s\n", program_name(), why.c_str());
-}
-
-// What could not be done on the way to a running opener, as a child of ours tells it back.
-enum class failed_call { pipe, fork, exec };
-struct start_failure {
-    failed_call call;
-    int error;
+// A process started, or the error that kept it from starting.
+struct started {
+    pid_t process = -1;
+    int error = 0;
 };
 
-void send(int report, start_failure failure) {
-    [[maybe_unused]] const ssize_t sent = write(report, &failure, sizeof failure);
+// Starts the file, looked up on PATH, in a process of its own that inherits no file of the
+// program's beyond standard input, output and error (our window's display connection must not
+// outlive us in the opener or a browser), with the environment meant for commands. glibc tells of
+// a failed exec here, at once.
+started start_process(const char* file, const std::vector<std::string>& words) {
+    std::vector<char*> arguments;
+    for (const std::string& word : words) arguments.push_back(const_cast<char*>(word.c_str()));
+    arguments.push_back(nullptr);
+    std::vector<char*> environment = environment_for_commands();
+    posix_spawn_file_actions_t files;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&files);
+    posix_spawnattr_init(&attributes);
+#if defined(__APPLE__)
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_CLOEXEC_DEFAULT);
+#else
+    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+#endif
+    started result;
+    result.error = posix_spawnp(&result.process, file, &files, &attributes, arguments.data(), environment.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    return result;
 }
 
-// A pipe whose writing end closes as an exec starts: reading it waits for the exec's start or its
-// failure, and nothing longer.
-bool open_report_pipe(int report[2]) {
-    if (pipe(report) != 0) return false;
-    if (fcntl(report[1], F_SETFD, FD_CLOEXEC) == 0) return true;
-    const int error = errno;
-    close(report[0]);
-    close(report[1]);
-    errno = error;
-    return false;
-}
+// How a process ended, as run_command's result (platform.h), and in words when it failed.
+struct ending {
+    int result = -1;
+    std::string why;
+};
 
-// True with the failure when one was told; false once every writing end has closed without a word.
-bool read_report(int from, start_failure& failure) {
-    ssize_t got = 0;
-    while ((got = read(from, &failure, sizeof failure)) < 0 && errno == EINTR) {
-    }
-    close(from);
-    return got == static_cast<ssize_t>(sizeof failure);
-}
-
-// After a fork of a threaded process only calls safe there: the line is put together by hand.
-void write_line(const char* start, const char* what, int number) {
-    char line[256];
-    std::size_t used = 0;
-    const auto add = [&](const char* text) {
-        for (; *text != 0 && used < sizeof line - 1; ++text) line[used++] = *text;
-    };
-    add(start);
-    add(what);
-    char digits[12];
-    int length = 0;
-    auto value = static_cast<unsigned>(number);
-    do digits[length++] = static_cast<char>('0' + value % 10);
-    while ((value /= 10) != 0 && length < static_cast<int>(sizeof digits));
-    while (length > 0 && used < sizeof line - 2) line[used++] = digits[--length];
-    add(")\n");
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, used);
-}
-
-// Our window's display connection must not outlive us in the opener or a browser.
-void close_files_from_3(int last_file, int kept = -1) {
-    for (int fd = 3; fd < last_file; ++fd)
-        if (fd != kept) close(fd);
-}
-
-// The opener's parent: it tells the program whether the opener started, then waits for it, which
-// may take as long as the browser it starts runs, and tells of its failure. Init adopts it, so
-// that the program has nothing left to reap.
-[[noreturn]] void watch_opener(int report, char* const arguments[], int last_file, const char* said_first) {
-    int started[2];
-    if (!open_report_pipe(started)) {
-        send(report, {failed_call::pipe, errno});
-        _exit(1);
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        send(report, {failed_call::fork, errno});
-        _exit(1);
-    }
-    if (child == 0) {
-        close_files_from_3(last_file, started[1]);
-        execvp(opener, arguments);
-        send(started[1], {failed_call::exec, errno});
-        _exit(127);
-    }
-    close(started[1]);
-    start_failure failure{};
-    if (read_report(started[0], failure)) {
-        send(report, failure);
-        _exit(1);
-    }
-    close_files_from_3(last_file);
+ending wait_for_end(pid_t process) {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) _exit(1);
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        write_line(said_first, " failed (exit status ", WEXITSTATUS(status));
-    else if (WIFSIGNALED(status))
-        write_line(said_first, " failed (ended by signal ", WTERMSIG(status));
-    _exit(0);
+    while (waitpid(process, &status, 0) < 0)
+        if (errno != EINTR) return {-1, std::string("its end could not be waited for (") + std::strerror(errno) + ")"};
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        return {128 + signal, "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"};
+    }
+    const int code = WEXITSTATUS(status);
+    return {code, code == 0 ? "" : "exit status " + std::to_string(code)};
 }
 
-std::string start_failure_text(const start_failure& failure) {
-    const std::string name(opener);
-    if (failure.call == failed_call::exec && failure.error == ENOENT) return name + " was not found";
-    const char* call = failure.call == failed_call::pipe ? "pipe: " : failure.call == failed_call::fork ? "fork: " : "";
-    return name + " could not be started (" + call + std::strerror(failure.error) + ")";
+std::string start_failure(const char* file, int error) {
+    if (error == ENOENT) return std::string(file) + " was not found";
+    return std::string(file) + " could not be started (" + std::strerror(error) + ")";
 }
 
-// -1 when no process could be made, 127 when the opener is not found and 126 when it cannot be run.
-int start_failure_status(const start_failure& failure) {
-    if (failure.call != failed_call::exec) return -1;
-    return failure.error == ENOENT ? 127 : 126;
+// The scene goes on without its page; the address is given so that the user can open it by hand.
+void say_no_page_opened(const std::string& address, const std::string& why) {
+    say_to_user("no page opened for " + address + ": " + why);
+}
+
+// The opener may run as long as the browser it starts: a thread of ours waits for it, and tells
+// of its failure while the program runs. Once the program has ended the opener alone is left, and
+// nothing more is said.
+void watch_opener(pid_t process, const std::string& address) {
+    try {
+        std::thread([process, address] {
+            const ending end = wait_for_end(process);
+            if (end.result != 0) say_no_page_opened(address, std::string(opener) + " failed (" + end.why + ")");
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to wait with: the opener's end goes unheard, and it stays a zombie until we end.
+    }
 }
 
 // Hands the address to the desktop's opener as one argument, never through a shell, and returns
-// once the opener has started or failed to start: 0, or the failure's status. Every failure, also
-// one of the opener itself later on, is said once on standard error.
+// once the opener runs.
 int open_in_default_handler(const std::string& address) {
-    char* const arguments[] = {const_cast<char*>(opener), const_cast<char*>(address.c_str()), nullptr};
-    const long open_files = sysconf(_SC_OPEN_MAX);
-    const int last_file = open_files > 0 && open_files < 65536 ? static_cast<int>(open_files) : 65536;
-    const std::string said_first = std::string(program_name()) + ": no page opened: " + opener;
-    start_failure failure{};
-    int report[2];
-    if (!open_report_pipe(report)) {
-        failure = {failed_call::pipe, errno};
-    } else if (const pid_t child = fork(); child < 0) {
-        failure = {failed_call::fork, errno};
-        close(report[0]);
-        close(report[1]);
-    } else {
-        if (child == 0) {
-            close(report[0]);
-            const pid_t watcher = fork();
-            if (watcher == 0) watch_opener(report[1], arguments, last_file, said_first.c_str());
-            if (watcher < 0) send(report[1], {failed_call::fork, errno});
-            _exit(0);
-        }
-        close(report[1]);
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!read_report(report[0], failure)) return 0;
+    const started opening = start_process(opener, {opener, address});
+    if (opening.error != 0) {
+        say_no_page_opened(address, start_failure(opener, opening.error));
+        return -1;
     }
-    say_no_page_opened(start_failure_text(failure));
-    return start_failure_status(failure);
+    watch_opener(opening.process, address);
+    return 0;
+}
+
+int run_in_shell(const char* command) {
+    constexpr char shell[] = "/bin/sh";
+    const started running = start_process(shell, {"sh", "-c", command});
+    if (running.error != 0) {
+        say_to_user(std::string("command not run: ") + start_failure(shell, running.error) + ": " + command);
+        return -1;
+    }
+    const ending end = wait_for_end(running.process);
+    if (end.result != 0) say_to_user("command failed (" + end.why + "): " + command);
+    return end.result;
 }
 
 }  // namespace
@@ -192,7 +137,7 @@ int run_command(const char* command) {
     constexpr std::string_view start = "start ";
     const std::string_view text(command);
     if (text.starts_with(start)) return open_in_default_handler(std::string(text.substr(start.size())));
-    return std::system(command);
+    return run_in_shell(command);
 }
 
 void end_program(int status) { std::exit(status); }

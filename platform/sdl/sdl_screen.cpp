@@ -5,18 +5,20 @@
 
 #include "desktop_density.h"
 #include "display_loss.h"
+#include "display_probe.h"
 #include "facility_lock.h"
 #include "frame.h"
-#include "x11_full_screen.h"
 #include "key_queue.h"
 #include "key_table.h"
 #include "news_wait.h"
 #include "platform.h"
+#include "program_name.h"
 #include "scaling.h"
 #include "sdl_keyboard.h"
 #include "sdl_window_icon.h"
+#include "start_up_environment.h"
 #include "window_thread.h"
-#include "window_title.h"
+#include "x11_full_screen.h"
 
 #include <SDL.h>
 
@@ -27,10 +29,6 @@
 #include <cstring>
 #include <optional>
 #include <thread>
-
-#if defined(__linux__)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -47,18 +45,6 @@ struct window_state {
     std::optional<pixel_order> order;
 } state;
 
-
-std::string executable_path() {
-#if defined(__linux__)
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length > 0) return std::string(path, static_cast<std::size_t>(length));
-#endif
-    char* base = SDL_GetBasePath();
-    std::string path_text = base != nullptr ? base : "";
-    SDL_free(base);
-    return path_text;
-}
 
 // A window nobody can see is no window: the user could neither watch the scene nor end it.
 bool display_named(std::string& why) {
@@ -81,21 +67,6 @@ void prefer_x11_where_both_are_there() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
 }
 
-// A variable of the environment set for SDL and its libraries to read while the window is made,
-// unless the user set it already, and taken back after, so that the commands the program runs
-// later (the video's opener, a browser) never see it. The main thread waits meanwhile.
-struct start_up_setting {
-    const char* name;
-    bool ours;
-    start_up_setting(const char* variable, const char* value)
-        : name(variable), ours(std::getenv(variable) == nullptr && setenv(variable, value, 0) == 0) {}
-    ~start_up_setting() {
-        if (ours) unsetenv(name);
-    }
-    start_up_setting(const start_up_setting&) = delete;
-    start_up_setting& operator=(const start_up_setting&) = delete;
-};
-
 bool driver_is(const char* name) {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && std::strcmp(driver, name) == 0;
@@ -105,18 +76,20 @@ bool driver_is(const char* name) {
 // own (X11's shared memory), the window's surface is drawn through that. Wayland's has none: SDL
 // draws its surface through a renderer, here OpenGL ES, the lighter of the two on Mesa's software
 // renderer (llvmpipe), whose threads cost more than they share out of a frame this size, so that
-// it draws on the calling thread. A GPU's driver reads no LP_NUM_THREADS.
+// it draws on the calling thread (start_up_environment.h).
 SDL_Surface* window_surface() {
     if (driver_is("x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!driver_is("wayland")) return SDL_GetWindowSurface(state.window);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "opengles2");
-    const start_up_setting one_thread_of_software_rendering("LP_NUM_THREADS", "0");
     return SDL_GetWindowSurface(state.window);
 }
 
+// SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
+// one too (SDL_VIDEODRIVER).
 bool driver_shows_windows(std::string& why) {
     if (driver_is("dummy") || driver_is("offscreen")) {
         why = std::string("the video driver '") + SDL_GetCurrentVideoDriver() + "' shows no window";
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr) why = reason_naming_the_display(why);
         return false;
     }
     return true;
@@ -177,13 +150,11 @@ bool make_window(int width, int height, std::string& why) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!display_named(why)) return false;
     prefer_x11_where_both_are_there();
-    const std::string title = window_title_for(executable_path());
-    end_program_when_the_display_is_lost(title);
-    // The Wayland app id, by which a desktop matches the window to seaside.desktop and its icon,
-    // whatever the program's file is called.
-    const start_up_setting app_id("SDL_VIDEO_WAYLAND_WMCLASS", "seaside");
+    const std::string& title = program_name();
+    end_program_when_the_display_is_lost();
+    keep_libwayland_quiet();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        why = sdl_reason("starting SDL's video");
+        why = reason_naming_the_display(sdl_reason("starting SDL's video"));
         return false;
     }
     if (!driver_shows_windows(why)) return false;
@@ -364,6 +335,7 @@ void refresh_until_stopped() {
 }  // namespace
 
 bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+    set_start_up_environment();
     return start_window_thread(width, height, bits_per_pixel,
                                {make_window, refresh_until_stopped, close_window, tell_of_news});
 }

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 namespace bf = bitmap_fixture;
@@ -648,10 +652,34 @@ TEST_F(bitmap_file, the_real_thing_loads) {
     EXPECT_TRUE(same_pixels(dest, opaque_picture()));
 }
 
-TEST_F(bitmap_file, a_missing_file_cannot_be_opened_and_leaves_the_buffer) {
-    image dest = make_buffer(3, 2);
-    EXPECT_EQ(load_bitmap((directory_ / "missing.bmp").string().c_str(), &dest), load_result::cannot_open);
-    EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels()));
+// A named pipe with no writer would block an ordinary open for good: the load runs on a thread of
+// its own, and a writer is let in to free it when it has not come back in time.
+TEST_F(bitmap_file, what_is_no_regular_file_cannot_be_opened_and_leaves_the_buffer) {
+    const std::filesystem::path missing = directory_ / "missing.bmp";
+    const std::filesystem::path folder = directory_ / "folder.bmp";
+    std::filesystem::create_directory(folder);
+    std::vector<std::filesystem::path> cases = {missing, folder};
+#if !defined(_WIN32)
+    const std::filesystem::path pipe = directory_ / "pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    cases.push_back(pipe);
+#endif
+    for (const std::filesystem::path& path : cases) {
+        SCOPED_TRACE(path.filename().string());
+        image dest = make_buffer(3, 2);
+        std::future<load_result> loaded =
+            std::async(std::launch::async, [&] { return load_bitmap(path.string().c_str(), &dest); });
+        if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            std::ofstream writer(path, std::ios::binary);
+            writer << "BM";
+            writer.close();
+            loaded.wait();
+            ADD_FAILURE() << "the load waited for a writer";
+            continue;
+        }
+        EXPECT_EQ(loaded.get(), load_result::cannot_open);
+        EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels()));
+    }
 }
 
 #if defined(__linux__)

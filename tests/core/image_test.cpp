@@ -1,3 +1,4 @@
+#include "allocation_watch.h"
 #include "frame.h"
 #include "pixel_check.h"
 #include "platform.h"
@@ -26,6 +27,23 @@ TEST(create_image_without_screen, is_null_before_a_screen_is_open_and_after_it_c
     EXPECT_NE(create_image(4, 4, 0, 0, true), nullptr);
     close_frame();
     EXPECT_EQ(create_image(4, 4, 0, 0, true), nullptr);
+}
+
+// Tried under ulimit -v, a size the machine cannot give threw out of create_image and ended the
+// program.
+TEST_F(create_image_with_screen, is_null_when_its_pixels_cannot_be_had_and_the_next_one_is_made) {
+    image_handle refused = nullptr;
+    {
+        struct short_of_memory {
+            short_of_memory() { refuse_allocations_above(1 << 20); }
+            ~short_of_memory() { refuse_allocations_above(0); }
+        } meanwhile;
+        refused = create_image(1024, 1024, 0, 0, true);
+    }
+    EXPECT_EQ(refused, nullptr);
+    const image_handle made = create_image(4, 4, 0, 0, true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->width, 4);
 }
 
 TEST_F(create_image_with_screen, without_a_fill_every_pixel_is_opaque_magenta_whatever_fill_says) {

@@ -152,7 +152,7 @@ TEST_F(key_queue, gives_a_key_without_a_character_as_255_and_its_base_scan_code)
         {scan::extended_prefix | scan::up, "\xFF" "H"},
         {scan::down, "\xFF" "P"},
         {scan::extended_prefix | scan::left, "\xFF" "K"},
-        {scan::f10, "\xFF" "D"},
+        {68, "\xFF" "D"},  // F10
         {scan::escape, std::string("\xFF\x01", 2)},
         {0, std::string("\xFF\0", 2)},
         {127, std::string("\xFF\x7F", 2)},

@@ -139,8 +139,8 @@ void PrintTo(const claim_case& c, std::ostream* out) { *out << c.name; }
 
 class load_memory : public testing::TestWithParam<claim_case> {};
 
-// One row of the buffer, and a few bytes, is all the loader needs; a file stream adds its own
-// buffer, a few KiB.
+// One row of the buffer, and a few bytes, is all the loader needs; reading a file adds the stdio
+// buffer, 32 KiB.
 TEST_P(load_memory, stays_within_one_buffer_row_whatever_the_header_claims) {
     const scene_images scene = make_scene();
     const long one_row = 550 * 4 + 16;

@@ -1,18 +1,21 @@
-// The program and the display beneath it: losing it, and letting its screen saver run.
+// The program and the display beneath it: a display that does not answer, losing it, and letting
+// its screen saver run.
 
 #include "deadline.h"
 #include "real_window_case.h"
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace {
 
-enum class loss { server_ended, connection_cut };
+enum class loss { server_ended, connection_cut, window_destroyed };
 
 struct display_loss {
     const char* name;
     loss how;
+    const char* said;  // what the line says after the program's name
     friend void PrintTo(const display_loss& l, std::ostream* out) { *out << l.name; }
 };
 
@@ -32,10 +35,17 @@ class lost_display : public real_window_case, public testing::WithParamInterface
 TEST_P(lost_display, ends_the_program_with_status_1_and_one_line_that_says_so) {
     start();
     wait_for_scene();
-    if (GetParam().how == loss::server_ended)
-        end_display();
-    else
-        server.cut_off_client_of(program->window());
+    if (GetParam().how == loss::window_destroyed && runs_the_windows_build())
+        GTEST_SKIP() << "under Wine the window lives on in Wine when its X window is destroyed, unknown to the program";
+    switch (GetParam().how) {
+    case loss::server_ended: end_display(); break;
+    case loss::connection_cut: server.cut_off_client_of(program->window()); break;
+    // As xdotool windowclose does it.
+    case loss::window_destroyed:
+        XDestroyWindow(display(), program->window());
+        XSync(display(), False);
+        break;
+    }
 
     const std::optional<int> status = program->wait_for_exit(10s);
     ASSERT_TRUE(status.has_value()) << "still running 10 s after losing its display";
@@ -45,7 +55,7 @@ TEST_P(lost_display, ends_the_program_with_status_1_and_one_line_that_says_so) {
     EXPECT_EQ(text.find("terminate"), std::string::npos) << text;
     if (program->display_lost_beneath_it()) return;  // the words are Wine's; the status is the same
     const std::string name = std::filesystem::path(program->file_name()).stem().string();
-    EXPECT_TRUE(text.starts_with(name + ": lost the display: ")) << text;
+    EXPECT_TRUE(text.starts_with(name + ": " + GetParam().said)) << text;
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "not one line: " << text;
     if (compositor) {
         EXPECT_NE(text.find(compositor->socket_name()), std::string::npos) << "the display not named: " << text;
@@ -53,10 +63,64 @@ TEST_P(lost_display, ends_the_program_with_status_1_and_one_line_that_says_so) {
 }
 
 const display_loss losses[] = {
-    {"server_ended", loss::server_ended},
-    {"connection_cut_by_the_server", loss::connection_cut},
+    {"server_ended", loss::server_ended, "lost the display: "},
+    {"connection_cut_by_the_server", loss::connection_cut, "lost the display: "},
+    {"window_destroyed_by_another_client", loss::window_destroyed, "lost the window: another program destroyed it"},
 };
 INSTANTIATE_TEST_SUITE_P(ways, lost_display, testing::ValuesIn(losses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A display that the environment names and no server answers at: the program ends at once, and
+// its one line names that display, not the driver SDL fell back on when none answered.
+struct unanswered_display {
+    const char* name;
+    std::map<std::string, std::string> environment;  // no display is named but these
+    std::string reason;
+    friend void PrintTo(const unanswered_display& d, std::ostream* out) { *out << d.name; }
+};
+
+// A display number no server of this machine holds now.
+std::string free_display() {
+    for (int number = 990;; --number) {
+        const std::string digits = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + digits) && !std::filesystem::exists("/tmp/.X" + digits + "-lock"))
+            return std::string(":").append(digits);
+    }
+}
+
+class display_unanswered : public testing::TestWithParam<unanswered_display> {};
+
+TEST_P(display_unanswered, ends_with_status_1_and_one_line_that_names_it) {
+    if (!program_runs_over_sdl()) GTEST_SKIP() << "the Windows build meets the display through Wine";
+    adopt_orphans();
+    temp_folder folder;
+    program_setup setup = standard_pictures();
+    setup.environment = GetParam().environment;
+    setup.environment.emplace("XDG_RUNTIME_DIR", folder.path());
+    program_run program(setup, "", folder.path() + "/program");
+    const std::optional<int> status = program.wait_for_exit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after 10 s";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+    EXPECT_EQ(program.output(), program.file_name() + ": cannot open a window: " + GetParam().reason + "\n");
+}
+
+std::vector<unanswered_display> unanswered_displays() {
+    const std::string x = free_display();
+    return {
+        {"no_x_server_there", {{"DISPLAY", x}}, "no X server answers at " + x},
+        {"display_naming_nonsense", {{"DISPLAY", "nonsense"}}, "no X server answers at nonsense"},
+        {"wayland_display_naming_nothing", {{"WAYLAND_DISPLAY", "nothing-here"}},
+         "no Wayland compositor answers at nothing-here"},
+        {"wayland_display_with_no_runtime_folder", {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", ""}},
+         "no Wayland compositor answers at wayland-0 (XDG_RUNTIME_DIR is not set)"},
+        {"neither_answers", {{"DISPLAY", x}, {"WAYLAND_DISPLAY", "nothing-here"}},
+         "no X server answers at " + x + ", and no Wayland compositor answers at nothing-here"},
+        // The user's own choice of a driver that shows nothing is what is said then.
+        {"driver_chosen_that_shows_nothing", {{"DISPLAY", x}, {"SDL_VIDEODRIVER", "offscreen"}},
+         "the video driver 'offscreen' shows no window"},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(named, display_unanswered, testing::ValuesIn(unanswered_displays()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Left to itself, SDL keeps the screen saver off while a window is open, and resets the server's idle

@@ -14,6 +14,7 @@ using bytes = std::vector<std::uint8_t>;
 struct pictures_case {
     std::string name;
     std::map<std::string, bytes> files;
+    std::map<std::string, odd_entry> odd_entries;
     scene_buffers shown;  // what the program's buffers must hold after loading them
     friend void PrintTo(const pictures_case& c, std::ostream* out) { *out << c.name; }
 };
@@ -21,9 +22,17 @@ struct pictures_case {
 bytes standard_file(const std::string& name) { return standard_pictures().files.at(name); }
 
 pictures_case with_background(std::string name, bytes file, picture shown) {
-    pictures_case c{std::move(name), standard_pictures().files, standard_buffers()};
+    pictures_case c{std::move(name), standard_pictures().files, {}, standard_buffers()};
     c.files["background.bmp"] = std::move(file);
     c.shown.background = std::move(shown);
+    return c;
+}
+
+// Something that is no file under the background's name: refused at once, as a missing file is.
+pictures_case with_background_as(std::string name, odd_entry entry) {
+    pictures_case c{std::move(name), standard_pictures().files, {{"background.bmp", entry}}, standard_buffers()};
+    c.files.erase("background.bmp");
+    c.shown.background = unloaded(window_width, window_height);
     return c;
 }
 
@@ -56,18 +65,18 @@ std::vector<pictures_case> pictures_cases() {
     not_a_bitmap[1] = 'A';
 
     std::vector<pictures_case> cases;
-    cases.push_back({"all_three", standard_pictures().files, standard_buffers()});
-    cases.push_back({"none", {},
+    cases.push_back({"all_three", standard_pictures().files, {}, standard_buffers()});
+    cases.push_back({"none", {}, {},
                      {magenta_background, unloaded(ship_width, ship_height), unloaded(lollipop_width, lollipop_height)}});
-    pictures_case no_ship{"no_ship", standard_pictures().files, standard_buffers()};
+    pictures_case no_ship{"no_ship", standard_pictures().files, {}, standard_buffers()};
     no_ship.files.erase("goodship.bmp");
     no_ship.shown.ship = unloaded(ship_width, ship_height);
     cases.push_back(no_ship);
-    pictures_case no_lollipop{"no_lollipop", standard_pictures().files, standard_buffers()};
+    pictures_case no_lollipop{"no_lollipop", standard_pictures().files, {}, standard_buffers()};
     no_lollipop.files.erase("lollipop.bmp");
     no_lollipop.shown.lollipop = unloaded(lollipop_width, lollipop_height);
     cases.push_back(no_lollipop);
-    pictures_case small_ship{"ship_smaller_than_its_buffer", standard_pictures().files, standard_buffers()};
+    pictures_case small_ship{"ship_smaller_than_its_buffer", standard_pictures().files, {}, standard_buffers()};
     picture ship_part = loaded_into(120, 100, ship_pattern());
     small_ship.files["goodship.bmp"] = bmp_file(ship_part);
     small_ship.shown.ship = loaded_into(ship_width, ship_height, ship_part);  // the rest is see-through
@@ -79,6 +88,8 @@ std::vector<pictures_case> pictures_cases() {
                                     loaded_into(window_width, window_height, background_pattern(300, 200))));
     cases.push_back(with_background("background_empty_file", {}, magenta_background));
     cases.push_back(with_background("background_no_bmp", not_a_bitmap, magenta_background));
+    cases.push_back(with_background_as("background_a_folder", odd_entry::folder));
+    cases.push_back(with_background_as("background_a_named_pipe", odd_entry::named_pipe));
     // Stored bottom to top: the rows read before the end are the bottom ones.
     cases.push_back(with_background("background_truncated_mid_way",
                                     truncated(background, bmp_pixels_at + 158 * row + row / 2),
@@ -108,6 +119,7 @@ TEST_P(pictures, show_as_loaded_with_the_ship_and_the_lollipop_at_their_start) {
     const pictures_case& c = GetParam();
     program_setup setup;
     setup.files = c.files;
+    setup.odd_entries = c.odd_entries;
     start(setup);
     const bool ship_shown = visible(c.shown.ship);
     const bool lollipop_shown = visible(c.shown.lollipop);

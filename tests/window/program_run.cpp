@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,6 +46,14 @@ void write_file(const fs::path& path, const std::string& text) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+void make_odd_entry(const fs::path& path, odd_entry entry) {
+    if (entry == odd_entry::folder) {
+        fs::create_directory(path);
+    } else if (mkfifo(path.c_str(), 0600) != 0) {
+        throw std::runtime_error("cannot make the named pipe " + path.string());
+    }
+}
+
 std::string quoted(const fs::path& path) {
     std::string text(1, '\'');
     text += path.string();
@@ -59,13 +68,17 @@ std::string opener_script(const fs::path& folder, opener_kind kind) {
         "#!/bin/sh\n"
         "{ printf call; for argument in \"$@\"; do printf '\\037%s' \"$argument\"; done; echo; } >> " +
         quoted(log) + "\n";
-    if (kind == opener_kind::waits_for_release)
+    // The descriptors it was handed, as ls finds them in itself, less the one ls reads them with.
+    script += "{ printf files; ls -l /proc/self/fd | grep -v ' -> /proc/[0-9]*/fd$' |\n"
+              "  sed -n 's|.* \\([0-9][0-9]*\\) -> .*|\\1|p' | while read -r fd; do printf ' %s' \"$fd\"; done; echo; } >> " +
+              quoted(log) + "\n";
+    if (kind == opener_kind::waits_for_release || kind == opener_kind::fails_after_release)
         script += "tries=0\n"
                   "while [ ! -e " + quoted(folder / "release") + " ] && [ $tries -lt 1200 ]; do\n"
                   "  sleep 0.05; tries=$((tries + 1))\n"
                   "done\n";
     script += "echo returned >> " + quoted(log) + "\n";
-    if (kind == opener_kind::fails) script += "exit 3\n";
+    if (kind == opener_kind::fails || kind == opener_kind::fails_after_release) script += "exit 3\n";
     return script;
 }
 
@@ -131,6 +144,7 @@ program_run::program_run(const program_setup& setup, const std::string& display_
     fs::create_directories(root / "bin");
     for (const auto& [name, bytes] : setup.files)
         write_file(root / "run" / name, std::string(bytes.begin(), bytes.end()));
+    for (const auto& [name, entry] : setup.odd_entries) make_odd_entry(root / "run" / name, entry);
     if (setup.opener != opener_kind::missing) {
         const fs::path opener = root / "bin" / "xdg-open";
         write_file(opener, opener_script(root, setup.opener));
@@ -364,6 +378,35 @@ std::vector<std::vector<std::string>> program_run::opener_calls() const {
         calls.push_back(arguments);
     }
     return calls;
+}
+
+std::vector<std::string> program_run::opener_descriptors() const {
+    std::vector<std::string> found;
+    std::istringstream lines(file_text(fs::path(folder_) / "opener.log"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("files")) found.push_back(line.substr(line.size() > 5 ? 6 : 5));
+    return found;
+}
+
+std::vector<program_run::leftover> program_run::leftovers() const {
+    std::vector<leftover> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        // The group is the fifth field of stat, after the name in brackets, which may hold blanks.
+        const std::string stat = file_text(entry.path() / "stat");
+        const std::size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos) continue;
+        std::istringstream fields(stat.substr(name_end + 1));
+        std::string state;
+        pid_t parent = 0, group = 0;
+        if (!(fields >> state >> parent >> group) || group != pid_ || state == "Z") continue;
+        std::error_code gone;
+        leftover l{fs::read_symlink(entry.path() / "exe", gone).string(), file_text(entry.path() / "cmdline")};
+        std::replace(l.command_line.begin(), l.command_line.end(), '\0', ' ');
+        left.push_back(l);
+    }
+    return left;
 }
 
 bool program_run::opener_returned() const {

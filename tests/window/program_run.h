@@ -22,12 +22,17 @@
 enum class opener_kind {
     returns_at_once,
     waits_for_release,  // keeps running, as a slow browser start does, until release_opener()
+    fails_after_release,  // waits so, then fails as below
     fails,              // records the call and ends with status 3, as xdg-open does when a tool is missing
     missing,            // none anywhere on PATH, which holds only an empty folder of the case's own
 };
 
+// What may stand under a picture's name instead of a file.
+enum class odd_entry { named_pipe, folder };
+
 struct program_setup {
     std::map<std::string, std::vector<std::uint8_t>> files;  // put into the program's folder
+    std::map<std::string, odd_entry> odd_entries;             // put there too
     opener_kind opener = opener_kind::returns_at_once;
     std::string renamed_to;  // run a copy of the program's file under this name (its extension added)
     // Run in the folder of the program's file, as Explorer starts a program, instead of a folder
@@ -105,10 +110,19 @@ public:
     std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
     // After the end: waits for what it left behind (openers still running) to end too.
     bool wait_for_leftovers(std::chrono::milliseconds timeout);
+    // After the end, before wait_for_leftovers: what each process it left behind runs, its file
+    // and its command line (arguments joined by blanks).
+    struct leftover {
+        std::string file;
+        std::string command_line;
+    };
+    std::vector<leftover> leftovers() const;
 
     std::string output() const;  // its standard output and standard error
     // One entry per time the opener was started: the arguments it was handed.
     std::vector<std::vector<std::string>> opener_calls() const;
+    // One entry per call: the descriptors the opener found open as it started, as "0 1 2".
+    std::vector<std::string> opener_descriptors() const;
     bool opener_returned() const;
     void release_opener() const;
 

@@ -4,6 +4,7 @@
 
 #include <X11/keysym.h>
 
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -72,6 +73,40 @@ TEST_P(video_line, hands_the_address_over_once_when_the_ship_first_passes_it_and
     ASSERT_EQ(calls[0].size(), 1u) << "the opener was not handed one address";
     EXPECT_TRUE(std::regex_search(calls[0][0], std::regex(R"(^https?://[^/?#\s]+/watch\?([^#\s]*&)?v=[^&#\s]+)")))
         << "not a video page's address: " << calls[0][0];
+    // None of the program's files, its display's connection among them, goes to the opener and the
+    // browser it starts. Under Wine the opener is started by Wine's own.
+    if (!runs_the_windows_build()) {
+        EXPECT_EQ(program->opener_descriptors(), std::vector<std::string>{"0 1 2"});
+    }
+}
+
+// The opener may run as long as the browser it starts; Escape ends the program meanwhile. The
+// opener alone is left (it must be, to start the browser): nothing of the program's own, and
+// when the opener then fails, nothing more is said, for the program has ended.
+class opener_still_running : public video_line_steering {};
+
+TEST_F(opener_still_running, at_escape_is_all_that_is_left_and_nothing_is_said_after_the_end) {
+    if (runs_the_windows_build()) GTEST_SKIP() << "the Windows build opens pages through Wine";
+    program_setup setup = standard_pictures();
+    setup.opener = opener_kind::fails_after_release;
+    start(setup);
+    wait_for_scene();
+    keys.hold(XK_Right);
+    ASSERT_TRUE(poll_until([&] { return !program->opener_calls().empty(); }, 20s)) << "the opener was never started";
+    keys.let_go(XK_Right);
+    end_with_escape();
+
+    const std::string said_by_the_end = program->output();
+    bool opener_left = false;
+    for (const program_run::leftover& l : program->leftovers()) {
+        EXPECT_NE(std::filesystem::path(l.file).filename(), std::filesystem::path(program->file_name()))
+            << "a process of the program's own is left: " << l.command_line;
+        opener_left = opener_left || l.command_line.find("xdg-open") != std::string::npos;
+    }
+    EXPECT_TRUE(opener_left) << "the opener did not outlive the program";
+    program->release_opener();
+    ASSERT_TRUE(program->wait_for_leftovers(10s)) << "the opener did not end";
+    EXPECT_EQ(program->output(), said_by_the_end) << "said after the program had ended";
 }
 
 const opener_case openers[] = {
@@ -98,12 +133,12 @@ TEST_P(no_page_opened, is_said_once_on_standard_error_and_the_scene_goes_on) {
     start(setup);
     wait_for_scene();
 
-    const std::string said = program->file_name() + ": no page opened: " + GetParam().what_failed + "\n";
+    // The address is given, so that the user can open it by hand.
+    const std::regex said(program->file_name() + R"(: no page opened for https?://\S+/watch\?\S*v=\S+: )" +
+                          GetParam().what_failed + "\n");
     const auto times_said = [&] {
         const std::string output = program->output();
-        int count = 0;
-        for (std::size_t at = output.find(said); at != std::string::npos; at = output.find(said, at + 1)) ++count;
-        return count;
+        return std::distance(std::sregex_iterator(output.begin(), output.end(), said), std::sregex_iterator());
     };
     steer_until(XK_Right, "the ship at its right-hand limit", [](point p) { return p.x >= 346; });
     EXPECT_TRUE(poll_until([&] { return times_said() > 0; }, 10s)) << "it wrote: " << program->output();
@@ -116,7 +151,7 @@ TEST_P(no_page_opened, is_said_once_on_standard_error_and_the_scene_goes_on) {
 
 const failing_opener_case failing_openers[] = {
     {"no_opener_on_the_path", opener_kind::missing, "xdg-open was not found"},
-    {"opener_fails", opener_kind::fails, "xdg-open failed (exit status 3)"},
+    {"opener_fails", opener_kind::fails, R"(xdg-open failed \(exit status 3\))"},
 };
 INSTANTIATE_TEST_SUITE_P(openers, no_page_opened, testing::ValuesIn(failing_openers),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,11 @@
+#pragma once
+
+// The program's name, as the window's title gives it: the executable's file name without its
+// directory and extension, whatever the file was renamed to. say_to_user (platform.h) puts it
+// before every line the program says.
+
+#include <string>
+
+// Found once; it lasts until the process is gone, so that a thread may still say a line while the
+// process ends.
+const std::string& program_name();

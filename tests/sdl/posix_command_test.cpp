@@ -1,0 +1,195 @@
+// Commands handed to the system on Linux: the status comes back as on every system, a failure is
+// said once on standard error, and the opener of an address gets nothing of the program's but
+// standard input, output and error and the environment the user gave it.
+
+#include "platform.h"
+#include "start_up_environment.h"
+#include "window/temp_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Standard error sent to a file that can be read while a later line may still come.
+class captured_standard_error {
+public:
+    explicit captured_standard_error(const fs::path& file) : file_(file), saved_(dup(STDERR_FILENO)) {
+        const int into = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(into, STDERR_FILENO);
+        close(into);
+    }
+    ~captured_standard_error() {
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    captured_standard_error(const captured_standard_error&) = delete;
+    captured_standard_error& operator=(const captured_standard_error&) = delete;
+
+    std::string text() const { return file_text(file_); }
+    // What is said within the time, once something is.
+    std::string awaited(std::chrono::seconds timeout) const {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (text().empty() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return text();
+    }
+
+private:
+    fs::path file_;
+    int saved_;
+};
+
+struct shell_case {
+    const char* name;
+    const char* command;
+    int status;
+    std::string said;  // after the program's name; "" for nothing
+    friend void PrintTo(const shell_case& c, std::ostream* out) { *out << c.name; }
+};
+
+const shell_case shell_cases[] = {
+    {"succeeds", "exit 0", 0, ""},
+    {"fails", "exit 3", 3, "command failed (exit status 3): exit 3\n"},
+    {"ended_by_a_signal", "kill -KILL $$", 128 + 9, "command failed (ended by signal 9 ("},
+};
+
+class shell_command : public testing::TestWithParam<shell_case> {
+protected:
+    temp_folder folder_;
+};
+
+TEST_P(shell_command, returns_its_status_and_says_why_once_when_it_fails) {
+    const shell_case& c = GetParam();
+    const captured_standard_error said(fs::path(folder_.path()) / "said");
+    EXPECT_EQ(run_command(c.command), c.status);
+    if (c.said.empty()) {
+        EXPECT_EQ(said.text(), "");
+    } else {
+        EXPECT_TRUE(said.text().starts_with("posix_command_test: " + c.said)) << said.text();
+        EXPECT_EQ(said.text().find('\n'), said.text().size() - 1) << "not one line: " << said.text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(commands, shell_command, testing::ValuesIn(shell_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+constexpr char address[] = "https://example.com/watch?v=a&b=c";
+
+// A stand-in xdg-open first on PATH (never the real one: no case opens a browser), which tells what it was handed and waits for the case to
+// release it, as a browser's slow start keeps the real one, then ends with its status.
+class opener : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        saved_path_ = path != nullptr ? path : "/usr/bin:/bin";
+        fs::create_directories(bin());
+        setenv("PATH", (bin().string() + ":" + saved_path_).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", saved_path_.c_str(), 1); }
+
+    fs::path bin() const { return fs::path(folder_.path()) / "bin"; }
+    fs::path log() const { return fs::path(folder_.path()) / "log"; }
+    // Lets the stand-in go, and waits until it has ended, short of its status.
+    void release() const {
+        std::ofstream(fs::path(folder_.path()) / "release");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (file_text(log()).find("ended\n") == std::string::npos && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    void put_stand_in(int status) const {
+        const fs::path release = fs::path(folder_.path()) / "release";
+        {
+            std::ofstream script(bin() / "xdg-open");
+            script << "#!/bin/sh\n"
+                   << "{ printf 'address %s\\n' \"$1\"; env; printf files;\n"
+                   << "  ls -l /proc/self/fd | grep -v ' -> /proc/[0-9]*/fd$' |\n"
+                   << "  sed -n 's|.* \\([0-9][0-9]*\\) -> .*|\\1|p' | while read -r fd; do printf ' %s' \"$fd\"; done\n"
+                   << "  echo; } > '" << log().string() << ".part'\n"
+                   << "mv '" << log().string() << ".part' '" << log().string() << "'\n"
+                   << "tries=0\n"
+                   << "while [ ! -e '" << release.string() << "' ] && [ $tries -lt 200 ]; do\n"
+                   << "  /bin/sleep 0.05; tries=$((tries + 1))\n"
+                   << "done\n"
+                   << "[ -e '" << release.string() << "' ] || echo 'never released' >> '" << log().string() << "'\n"
+                   << "echo ended >> '" << log().string() << "'\n"
+                   << "exit " << status << "\n";
+        }
+        fs::permissions(bin() / "xdg-open", fs::perms::owner_all);
+    }
+    std::string logged() const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(log()) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return file_text(log());
+    }
+
+    temp_folder folder_;
+    std::string saved_path_;
+};
+
+TEST_F(opener, that_is_missing_starts_nothing_and_says_so_with_the_address) {
+    setenv("PATH", bin().c_str(), 1);  // and no real one behind it
+    const captured_standard_error said(fs::path(folder_.path()) / "said");
+    EXPECT_EQ(run_command((std::string("start ") + address).c_str()), -1);
+    EXPECT_EQ(said.text(), std::string("posix_command_test: no page opened for ") + address +
+                               ": xdg-open was not found\n");
+}
+
+// The program returns as the opener starts; the opener's later failure is said once, while the
+// program runs.
+TEST_F(opener, that_fails_later_is_told_of_once_it_has_failed) {
+    put_stand_in(4);
+    const captured_standard_error said(fs::path(folder_.path()) / "said");
+    EXPECT_EQ(run_command((std::string("start ") + address).c_str()), 0);
+    EXPECT_NE(logged(), "");
+    EXPECT_EQ(said.text(), "") << "said before the opener ended";
+    release();
+    EXPECT_EQ(said.awaited(std::chrono::seconds(10)), std::string("posix_command_test: no page opened for ") +
+                                                          address + ": xdg-open failed (exit status 4)\n");
+    EXPECT_EQ(file_text(log()).find("never released"), std::string::npos) << "run_command waited for the opener";
+}
+
+// A file of the program's left open across an exec (as a library may leave one) and the variables
+// the program sets for SDL's sake stay with the program.
+TEST_F(opener, gets_standard_input_output_and_error_alone_and_none_of_the_variables_set_for_sdl) {
+    put_stand_in(0);
+    unsetenv("LP_NUM_THREADS");
+    unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    set_start_up_environment();
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    int left_open[2];
+    ASSERT_EQ(pipe(left_open), 0);
+    EXPECT_EQ(run_command((std::string("start ") + address).c_str()), 0);
+    const std::string seen = logged();
+    release();
+    close(left_open[0]);
+    close(left_open[1]);
+    EXPECT_NE(seen.find(std::string("address ") + address + "\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\nfiles 0 1 2\n"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("\nLP_NUM_THREADS="), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("\nSDL_VIDEO_WAYLAND_WMCLASS="), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\nPATH="), std::string::npos) << seen;
+}
+
+}  // namespace
