@@ -50,7 +50,6 @@ bool is_menu_key(int scan_code) {
            scan_code == scan::f10;
 }
 
-// clang-format off
 EM_JS(void, listen_to_page_keys, (), {
     // KeyboardEvent.code and the PC scan code of the same key; 0xE0.. is the extended prefix.
     var scan_codes = {
@@ -109,7 +108,6 @@ EM_JS(void, listen_to_page_keys, (), {
     window.focus();
     canvas.focus();
 });
-// clang-format on
 
 // What a key-down means for the key queue, as on the desktops: the character it types, or its scan
 // code; Ctrl with a letter types a control character, and the left Alt's keys queue nothing.

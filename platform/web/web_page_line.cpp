@@ -4,7 +4,6 @@
 
 namespace {
 
-// clang-format off
 EM_JS(void, set_page_line, (const char* text, const char* address), {
     var line = document.getElementById('message');
     line.textContent = UTF8ToString(text);
@@ -19,7 +18,6 @@ EM_JS(void, set_page_line, (const char* text, const char* address), {
     }
     line.hidden = line.textContent === "";
 });
-// clang-format on
 
 }  // namespace
 

@@ -28,7 +28,6 @@ bool whole_frame_owed = true;
 
 rect whole_frame() { return {0, 0, frame_image()->width, frame_image()->height}; }
 
-// clang-format off
 EM_JS(void, start_canvas, (), {
     var canvas = document.getElementById('scene');
     Module.seaside = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }), request: 0, ended: false };
@@ -84,7 +83,6 @@ EM_JS(void, put_canvas_rect, (const std::uint8_t* pixels, int width, int height,
     }
     page.context.putImageData(image, 0, 0, x, y, w, h);
 });
-// clang-format on
 
 void request_frame() { request_canvas_frame(); }
 

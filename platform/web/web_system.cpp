@@ -12,7 +12,6 @@
 
 namespace {
 
-// clang-format off
 EM_JS(double, page_seconds, (), { return (performance.timeOrigin + performance.now()) / 1000; });
 
 // A new tab with the address; it must not reach back into this page, so its opener is cleared
@@ -29,7 +28,6 @@ EM_JS(void, say_on_console, (const char* line), { console.log(UTF8ToString(line)
 
 // The program's thread sleeps with nothing left to wake it.
 EM_ASYNC_JS(void, sleep_for_good, (), { await new Promise(function() {}); });
-// clang-format on
 
 }  // namespace
 
