@@ -3,7 +3,7 @@
 
 #include "platform.h"
 #include "web_page_line.h"
-#include "web_screen.h"
+#include "web_keyboard.h"
 
 #include <emscripten.h>
 
@@ -53,10 +53,10 @@ int run_command(const char* command) {
     return -1;
 }
 
-// A page cannot close itself: its frames stop, the last one stays and the page says how to start
-// again.
+// A page cannot close itself: the program draws no more frames, so the last one stays (shown again
+// when the page refits), and the page says how to start again.
 void end_program(int /*status*/) {
-    stop_canvas();
+    stop_listening_to_keys();
     show_page_line("The scene has ended. Reload the page to start it again.");
     sleep_for_good();
     __builtin_unreachable();
