@@ -2,8 +2,8 @@
 // its sleep yields to the page, and what it opens opens in a tab.
 
 #include "platform.h"
-#include "web_page_line.h"
 #include "web_keyboard.h"
+#include "web_page_line.h"
 
 #include <emscripten.h>
 
@@ -31,7 +31,8 @@ EM_ASYNC_JS(void, sleep_for_good, (), { await new Promise(function() {}); });
 
 }  // namespace
 
-// Seconds since the epoch, to the microsecond or so: the page's time origin plus the time since.
+// Seconds since the epoch, to a tenth of a millisecond or finer: the page's time origin plus the
+// time since.
 double seconds_timer() { return page_seconds(); }
 
 void sleep_ms(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
