@@ -129,7 +129,7 @@ public:
 private:
     static constexpr std::uint64_t longest_step = 4096;
     static constexpr std::size_t buffer_size = 32 * 1024;
-    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+    std::unique_ptr<char[]> buffer_{new char[buffer_size]};  // left unset: stdio fills it
     std::uint64_t size_ = 0;
     std::FILE* file_;
     std::uint64_t position_ = 0;

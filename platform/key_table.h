@@ -16,8 +16,11 @@ bool key_down(int scan_code);
 // own (scene_constants.h).
 namespace scan {
 inline constexpr int escape = 1;
+inline constexpr int backspace = 14;
+inline constexpr int tab = 15;
 inline constexpr int enter = 28;
 inline constexpr int left_alt = 56;
+inline constexpr int f10 = 68;
 inline constexpr int up = 72;
 inline constexpr int left = 75;
 inline constexpr int down = 80;
