@@ -23,6 +23,7 @@ inline constexpr int left_alt = 56;
 inline constexpr int f10 = 68;
 inline constexpr int up = 72;
 inline constexpr int left = 75;
+inline constexpr int right = 77;
 inline constexpr int down = 80;
 inline constexpr int extended_prefix = 0xE000;
 }  // namespace scan
