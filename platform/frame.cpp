@@ -75,6 +75,8 @@ bool leave_frame_level(int first_line, int last_line, bool& news) {
     return true;
 }
 
+bool frame_being_drawn() { return lock_depth > 0; }
+
 bool take_changed_region(region& taken) {
     if (changed.empty()) return false;
     taken = changed;

@@ -20,6 +20,9 @@ void enter_frame_level();
 // line, negative last: the bottom one). False when it holds no level. news is set when the
 // outermost level left something changed where nothing was: the window's thread has work.
 bool leave_frame_level(int first_line, int last_line, bool& news);
+// The program's thread holds a level: what the frame holds may be half-drawn. For a backend whose
+// refresh shares the program's one thread, where the lock cannot keep it away.
+bool frame_being_drawn();
 
 // What was marked changed since the last call; false when nothing was.
 // The caller holds facility_lock(), so the program's thread is not drawing.

@@ -2,7 +2,8 @@
 # Installs the Debian or Ubuntu packages the build and the tests need, only those missing.
 # With "run": only those that building and running the scene needs. With "windows": those of the
 # Windows build instead, cross-compiled, and of its tests under Wine. With "packages": those that
-# make the packages and check them.
+# make the packages and check them. With "web": the browser's build (emscripten) and what its tests
+# drive (Chromium through WebDriver, from Debian's Python).
 set -euo pipefail
 
 packages=(
@@ -29,6 +30,9 @@ windows)
 packages)
   # dpkg-shlibdeps and the file command that CPack runs it with; the checkers; unzip.
   packages=(dpkg-dev file lintian desktop-file-utils appstream unzip)
+  ;;
+web)
+  packages=(cmake make emscripten chromium chromium-driver python3-selenium)
   ;;
 esac
 

@@ -2,8 +2,10 @@
 #  - no circle: where X.h and X.cpp are one module, no module includes, directly or through
 #    others, a header that leads back to it;
 #  - every module lies in one of the layers below, and includes nothing of a layer above its own;
-#  - given SCENE, the scene's files include of the facility platform.h alone.
-# cmake -DPLATFORM=<folder> [-DSCENE=<folder>] -P platform_layers.cmake
+#  - given SCENE, the scene's files include of the facility platform.h alone;
+#  - given BACKENDS, folders of PLATFORM separated by commas: a backend includes the shared files
+#    and its own, never another backend's, and not a shared module whose place it takes.
+# cmake -DPLATFORM=<folder> [-DSCENE=<folder>] [-DBACKENDS=<a,b,...>] -P platform_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # Bottom first. A new file of platform/ must be put in one.
@@ -13,6 +15,9 @@ set(layer_1 draw scaling)
 set(layer_2 facility_lock frame_damage frame key_table key_queue)
 set(layer_3 platform screen_calls image_calls key_calls bitmap_loader)
 set(layer_4 window_thread)
+
+# A page has one thread: the web backend's animation frames stand in for the window's thread.
+set(stands_in_for_web window_thread)
 
 get_filename_component(PLATFORM "${PLATFORM}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${PLATFORM}")
@@ -135,8 +140,42 @@ if(SCENE)
   endforeach()
 endif()
 
+if(BACKENDS)
+  string(REPLACE "," ";" backends "${BACKENDS}")
+  foreach(backend IN LISTS backends)
+    if(NOT IS_DIRECTORY "${PLATFORM}/${backend}")
+      message(FATAL_ERROR "no backend folder ${PLATFORM}/${backend}")
+    endif()
+    file(GLOB headers_of_${backend} RELATIVE "${PLATFORM}/${backend}" "${PLATFORM}/${backend}/*.h")
+  endforeach()
+  foreach(backend IN LISTS backends)
+    file(GLOB backend_files "${PLATFORM}/${backend}/*.h" "${PLATFORM}/${backend}/*.cpp")
+    foreach(file IN LISTS backend_files)
+      get_filename_component(name "${file}" NAME)
+      file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+        get_filename_component(to "${included}" NAME_WLE)
+        if(to IN_LIST stands_in_for_${backend} AND NOT "${included}" IN_LIST headers_of_${backend})
+          string(APPEND faults "the ${backend} backend's ${name} includes ${included}, whose place that backend takes\n")
+        endif()
+        foreach(other IN LISTS backends)
+          if(NOT other STREQUAL backend AND "${included}" IN_LIST headers_of_${other}
+             AND NOT "${included}" IN_LIST headers_of_${backend})
+            string(APPEND faults "the ${backend} backend's ${name} includes ${included}, the ${other} backend's own\n")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
+
 if(faults)
   message(FATAL_ERROR "${faults}")
 endif()
 list(LENGTH modules module_count)
-message(STATUS "${module_count} modules of platform/ in ${layer_count} layers, no include circle, none included by the scene but platform.h")
+set(backends_text "")
+if(BACKENDS)
+  set(backends_text ", the backends ${BACKENDS} apart")
+endif()
+message(STATUS "${module_count} modules of platform/ in ${layer_count} layers, no include circle, none included by the scene but platform.h${backends_text}")

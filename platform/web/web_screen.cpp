@@ -1,0 +1,161 @@
+// The window in a browser: the page's canvas. A page has one thread for the program and the
+// browser both, so the program's sleep yields to the browser, and the browser's animation frames
+// take the window thread's place: once per display frame, while news waits and the program is not
+// drawing, one copies the rectangles of the frame that changed, scaled, to the canvas. A frame like
+// the last brings no news and a hidden page gets no animation frames: neither costs anything.
+
+#include "facility_lock.h"
+#include "frame.h"
+#include "platform.h"
+#include "scaling.h"
+#include "web_keyboard.h"
+#include "web_screen.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string error_text;
+// The frame at the factor that fits the page, as the canvas holds it: red, green, blue, alpha.
+scaled_view view;
+std::vector<std::uint8_t> canvas_pixels;
+bool whole_frame_owed = true;
+
+rect whole_frame() { return {0, 0, frame_image()->width, frame_image()->height}; }
+
+EM_JS(void, start_canvas, (), {
+    var canvas = document.getElementById('scene');
+    Module.seaside = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }), request: 0, ended: false };
+    // The page's room and density in device pixels; the canvas refits when either changes, as
+    // resizing and zooming do.
+    function fit() {
+        var ratio = window.devicePixelRatio || 1;
+        var room = document.documentElement;
+        _seaside_fit(Math.floor(room.clientWidth * ratio + 1e-6), Math.floor(room.clientHeight * ratio + 1e-6));
+    }
+    function fit_on_each_density() {
+        matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+            .addEventListener('change', function() { fit(); fit_on_each_density(); }, { once: true });
+    }
+    window.addEventListener('resize', fit);
+    fit_on_each_density();
+    fit();
+});
+
+// The canvas holds the frame at its factor, width x height device pixels, left and top of them
+// from the page's corner. A canvas given its size again is cleared, so only a new size is given.
+EM_JS(void, place_canvas, (int width, int height, int left, int top), {
+    var canvas = Module.seaside.canvas;
+    var ratio = window.devicePixelRatio || 1;
+    if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+    }
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    canvas.style.left = left / ratio + 'px';
+    canvas.style.top = top / ratio + 'px';
+});
+
+EM_JS(void, request_canvas_frame, (), {
+    var page = Module.seaside;
+    if (page.request || page.ended) return;
+    page.request = requestAnimationFrame(function show() {
+        page.request = 0;
+        if (_seaside_show_frame() && !page.ended) page.request = requestAnimationFrame(show);
+    });
+});
+
+// A rectangle of pixels, the canvas's own size in the program's memory, put on the canvas. The
+// image over that memory is made again only when the memory has moved or grown.
+EM_JS(void, put_canvas_rect, (const std::uint8_t* pixels, int width, int height, int x, int y, int w, int h), {
+    var page = Module.seaside;
+    var image = page.image;
+    if (!image || image.data.buffer !== HEAPU8.buffer || page.image_pixels !== pixels || image.width !== width ||
+        image.height !== height) {
+        image = page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+        page.image_pixels = pixels;
+    }
+    page.context.putImageData(image, 0, 0, x, y, w, h);
+});
+
+void request_frame() { request_canvas_frame(); }
+
+}  // namespace
+
+// The page's room changed: the largest whole factor that fits, centred.
+extern "C" EMSCRIPTEN_KEEPALIVE void seaside_fit(int room_width, int room_height) {
+    std::lock_guard guard(facility_lock());
+    const image* frame = frame_image();
+    if (frame == nullptr) return;
+    const int factor = largest_fitting_factor(frame->width, frame->height, room_width, room_height);
+    if (factor != view.factor || canvas_pixels.empty()) {
+        canvas_pixels.assign(static_cast<std::size_t>(frame->width) * factor * frame->height * factor * 4, 0);
+        whole_frame_owed = true;
+    }
+    view = centred_view(frame->width, frame->height, factor, room_width, room_height);
+    place_canvas(frame->width * factor, frame->height * factor, view.x, view.y);
+    if (whole_frame_owed) request_frame();
+}
+
+// An animation frame: what changed goes to the canvas. True when the program is drawing, so that
+// the copy waits for the next one.
+extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_show_frame() {
+    if (frame_being_drawn()) return true;
+    std::lock_guard guard(facility_lock());
+    const image* frame = frame_image();
+    if (frame == nullptr) return false;
+    region changed;
+    take_changed_region(changed);
+    if (whole_frame_owed) {
+        changed.clear();
+        changed.add(whole_frame());
+        whole_frame_owed = false;
+    }
+    // The canvas is the scaled frame alone: its top-left corner is the frame's.
+    const scaled_view on_canvas{view.factor, 0, 0};
+    const int width = frame->width * view.factor;
+    const int height = frame->height * view.factor;
+    for (const rect& area : changed.rects()) {
+        copy_scaled(*frame, area, on_canvas, canvas_pixels.data(), static_cast<std::ptrdiff_t>(width) * 4,
+                    pixel_order::rgba);
+        const rect scaled = scaled_rect(on_canvas, area);
+        put_canvas_rect(canvas_pixels.data(), width, height, scaled.x, scaled.y, scaled.width, scaled.height);
+    }
+    return false;
+}
+
+bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+    if (const image* open = frame_image(); open != nullptr) {
+        if (open->width == width && open->height == height) return true;
+        error_text = "the page's canvas is in use already";
+        return false;
+    }
+    if (bits_per_pixel != 32) {
+        error_text = "only a 32-bit window can be opened";
+        return false;
+    }
+    if (width < 1 || height < 1) {
+        error_text = "a window needs at least one pixel each way";
+        return false;
+    }
+    open_frame(width, height);
+    listen_for_frame_news(request_frame);
+    start_canvas();
+    listen_to_keys();
+    return true;
+}
+
+const std::string& screen_error() { return error_text; }
+
+void stop_canvas() {
+    EM_ASM({
+        var page = Module.seaside;
+        if (page) page.ended = true;
+    });
+}

@@ -1,0 +1,65 @@
+// The system calls of the facility in a browser, where the program shares the page's one thread:
+// its sleep yields to the page, and what it opens opens in a tab.
+
+#include "platform.h"
+#include "web_page_line.h"
+#include "web_screen.h"
+
+#include <emscripten.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+EM_JS(double, page_seconds, (), { return (performance.timeOrigin + performance.now()) / 1000; });
+
+// A new tab with the address; it must not reach back into this page, so its opener is cleared
+// ('noopener' would have window.open give null although the tab opened). False when the browser
+// refused it, as it may without a key pressed just before.
+EM_JS(bool, open_in_new_tab, (const char* address), {
+    var tab = window.open(UTF8ToString(address), '_blank');
+    if (!tab) return false;
+    try { tab.opener = null; } catch (e) {}
+    return true;
+});
+
+EM_JS(void, say_on_console, (const char* line), { console.log(UTF8ToString(line)); });
+
+// The program's thread sleeps with nothing left to wake it.
+EM_ASYNC_JS(void, sleep_for_good, (), { await new Promise(function() {}); });
+
+}  // namespace
+
+// Seconds since the epoch, to the microsecond or so: the page's time origin plus the time since.
+double seconds_timer() { return page_seconds(); }
+
+void sleep_ms(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
+
+// The scene's commands are written for the Windows command interpreter, whose "start" opens an
+// address: here it opens in a new tab. Where the browser blocks that, the page shows the address as
+// a link instead. A page has no other commands to run.
+int run_command(const char* command) {
+    constexpr std::string_view start = "start ";
+    const std::string_view text(command);
+    if (!text.starts_with(start)) {
+        say_to_user("a page cannot run the command: " + std::string(text));
+        return -1;
+    }
+    const std::string address(text.substr(start.size()));
+    if (open_in_new_tab(address.c_str())) return 0;
+    say_to_user("the browser blocked the new tab for " + address);
+    show_page_link("The browser kept the video from opening; here it is: ", address);
+    return -1;
+}
+
+// A page cannot close itself: its frames stop, the last one stays and the page says how to start
+// again.
+void end_program(int /*status*/) {
+    stop_canvas();
+    show_page_line("The scene has ended. Reload the page to start it again.");
+    sleep_for_good();
+    __builtin_unreachable();
+}
+
+void say_to_user(const std::string& line) { say_on_console(("seaside: " + line).c_str()); }

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Serves out/web/ (made by scripts/build-web.sh) on this machine alone, and prints its address.
+# The first argument is the port, 8000 unless given.
+set -euo pipefail
+cd "$(dirname "$0")/../out/web"
+port=${1:-8000}
+echo "The scene is at http://127.0.0.1:$port/ (Ctrl+C stops serving it)"
+exec python3 -m http.server --bind 127.0.0.1 "$port"

@@ -1,0 +1,3 @@
+#pragma once
+
+void start_window_thread();

@@ -1,0 +1,124 @@
+// The page's key events, by scan code, into the key table and the key queue: as the desktops put
+// them there, with the page's own way of telling a typed character.
+
+#include "key_queue.h"
+#include "key_table.h"
+#include "platform.h"
+#include "web_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char no_character = static_cast<char>(255);
+constexpr int none = -1;
+
+// One key-down as the page hears it.
+struct page_key {
+    int scan_code;
+    int character = none;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+constexpr int arrow_up = 0xE048;
+constexpr int arrow_right = 0xE04D;
+constexpr int numpad_8 = 0x48;
+constexpr int numpad_enter = 0xE01C;
+constexpr int right_alt = 0xE038;
+
+struct queue_case {
+    const char* name;
+    std::vector<page_key> keys;
+    std::vector<std::string> queued;
+    friend void PrintTo(const queue_case& c, std::ostream* out) { *out << c.name; }
+};
+
+const queue_case queue_cases[] = {
+    {"a_typed_character", {{0x1E, 'a'}, {0x39, ' '}}, {"a", " "}},
+    {"arrows_and_keypad_without_num_lock_under_their_base_codes",
+     {{arrow_up}, {0xE050}, {0xE04B}, {arrow_right}, {numpad_8}, {0x4D}},
+     {{no_character, 'H'}, {no_character, 'P'}, {no_character, 'K'}, {no_character, 'M'}, {no_character, 'H'},
+      {no_character, 'M'}}},
+    {"a_keypad_digit_under_num_lock_as_its_character", {{numpad_8, '8'}}, {"8"}},
+    {"keys_that_type_control_characters",
+     {{scan::escape}, {scan::enter}, {numpad_enter}, {scan::backspace}, {scan::tab}},
+     {"\x1b", "\r", "\r", "\b", "\t"}},
+    {"ctrl_with_a_letter_either_case", {{0x2E, 'c', true}, {0x2C, 'Z', true}}, {"\x03", "\x1a"}},
+    {"ctrl_with_another_key_by_its_scan_code", {{0x02, '1', true}}, {{no_character, 0x02}}},
+    {"alt_with_a_letter_or_an_arrow_queues_nothing", {{0x21, 'f', false, true}, {arrow_up, none, false, true}}, {}},
+    {"alt_and_f10_alone_queue_nothing", {{scan::left_alt}, {right_alt}, {scan::f10}}, {}},
+    {"alt_gr_types", {{0x10, '@'}}, {"@"}},
+    {"characters_in_code_page_437", {{0x1A, 0xE9}, {0x1B, 0x3B1}}, {"\x82", "\xe0"}},
+    {"characters_outside_it_left_out", {{0x12, 0x20AC}, {none, 0x1F600}, {0x1E, 'a'}}, {"a"}},
+    {"a_key_with_no_scan_code_and_no_character_queues_nothing", {{none}}, {}},
+};
+
+class page_keys : public testing::TestWithParam<queue_case> {
+protected:
+    void SetUp() override {
+        release_every_page_key();
+        clear_key_queue();
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_P(page_keys, queue_as_on_the_desktops) {
+    for (const page_key& key : GetParam().keys) press_page_key(key.scan_code, key.character, key.ctrl, key.alt);
+    std::vector<std::string> queued;
+    for (std::string key = next_key(); !key.empty(); key = next_key()) queued.push_back(key);
+    EXPECT_EQ(queued, GetParam().queued);
+}
+
+INSTANTIATE_TEST_SUITE_P(, page_keys, testing::ValuesIn(queue_cases),
+                         [](const testing::TestParamInfo<queue_case>& info) { return std::string(info.param.name); });
+
+TEST_F(page_keys, every_repeat_is_queued_and_the_key_stays_held_until_let_go) {
+    for (int i = 0; i < 3; ++i) press_page_key(arrow_right, none, false, false);
+    EXPECT_TRUE(key_held(scan::right));
+    EXPECT_EQ(next_key(), std::string({no_character, 'M'}));
+    EXPECT_EQ(next_key(), std::string({no_character, 'M'}));
+    EXPECT_EQ(next_key(), std::string({no_character, 'M'}));
+    release_page_key(arrow_right);
+    EXPECT_FALSE(key_held(scan::right));
+}
+
+// The cursor block's arrow and the keypad's digit share a base code but are two keys: letting go of
+// one leaves the other down.
+TEST_F(page_keys, the_arrow_and_the_keypad_key_of_one_code_are_let_go_apart) {
+    press_page_key(arrow_up, none, false, false);
+    press_page_key(numpad_8, none, false, false);
+    release_page_key(arrow_up);
+    EXPECT_TRUE(key_held(scan::up));
+    press_page_key(arrow_up, none, false, false);
+    release_page_key(numpad_8);
+    EXPECT_TRUE(key_held(scan::up));
+    release_page_key(arrow_up);
+    EXPECT_FALSE(key_held(scan::up));
+}
+
+TEST_F(page_keys, a_lost_focus_lets_go_of_every_key_and_leaves_the_queue) {
+    press_page_key(arrow_right, none, false, false);
+    press_page_key(arrow_up, none, false, false);
+    press_page_key(0x1E, 'a', false, false);
+    release_every_page_key();
+    for (int code = 0; code < key_table_size; ++code) EXPECT_FALSE(key_held(code)) << code;
+    EXPECT_EQ(next_key(), std::string({no_character, 'M'}));
+    // A key still down in the browser's eyes, let go after the focus came back, lets go of nothing else.
+    press_page_key(arrow_up, none, false, false);
+    release_page_key(arrow_right);
+    EXPECT_TRUE(key_held(scan::up));
+}
+
+TEST_F(page_keys, codes_out_of_range_are_not_held) {
+    press_page_key(0x80, none, false, false);
+    press_page_key(0xE080, none, false, false);
+    press_page_key(0x1E048, none, false, false);
+    for (int code = 0; code < key_table_size; ++code) EXPECT_FALSE(key_held(code)) << code;
+}
+
+}  // namespace
