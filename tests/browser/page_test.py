@@ -11,8 +11,6 @@ which are in device pixels: page_frames judges each one as the window cases judg
 Run it with Debian's python3, which has the selenium that scripts/install-deps.sh installs.
 """
 
-import functools
-import http.server
 import json
 import os
 import re
@@ -20,12 +18,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+import headless_chromium
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENE_WIDTH, SCENE_HEIGHT = 550, 316
-PICTURES = ('background.bmp', 'goodship.bmp', 'lollipop.bmp')
 
 
 def video_address():
@@ -93,13 +91,16 @@ def first_unmet(*reasons):
 
 
 # Where the page put its canvas, in device pixels, and what the fitting rule wants there: the
-# largest whole factor at which the scene fits the page, centred.
+# largest whole factor at which the scene fits the page, centred. The page's line, when it shows,
+# lies over the black around the scene.
 PLACEMENT = """
 const canvas = document.getElementById('scene');
 const box = canvas.getBoundingClientRect();
 const ratio = devicePixelRatio;
+const line = document.getElementById('message').getBoundingClientRect();
 return {ratio: ratio, page: [innerWidth * ratio, innerHeight * ratio], store: [canvas.width, canvas.height],
-        box: [box.left * ratio, box.top * ratio, box.width * ratio, box.height * ratio]};
+        box: [box.left * ratio, box.top * ratio, box.width * ratio, box.height * ratio],
+        line: [line.left, line.top, line.right, line.bottom].map(edge => Math.round(edge * ratio))};
 """
 
 
@@ -123,7 +124,9 @@ def placement_fault(p):
 class PageRun:
     """A served copy of the page, a headless Chromium on it, and the ways to watch and drive it."""
 
-    def __init__(self, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1, flags=()):
+    # The window's default leaves a page of 800 x 457 CSS pixels, an odd height: a page centred
+    # without rounding to whole device pixels would blur every edge of the scene's pixels.
+    def __init__(self, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1, before_page=''):
         self.name = name
         self.folder = tempfile.mkdtemp(prefix='seaside-page-')
         self.site = os.path.join(self.folder, 'site')
@@ -137,35 +140,12 @@ class PageRun:
                     os.remove(os.path.join(self.site, missing))
         self.judge = subprocess.Popen([frames_tool, 'judge'], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
-        class QuietHandler(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=self.site))
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.address = 'http://127.0.0.1:%d/' % self.server.server_port
-        self.driver = self.start_chromium(window, ratio, flags)
+        self.server, self.address = headless_chromium.serve(self.site)
+        self.driver = headless_chromium.start(os.path.join(self.folder, 'profile'), window, ratio)
+        if before_page:
+            self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': before_page})
         self.console = []
         self.shots = 0
-
-    def start_chromium(self, window, ratio, flags):
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-        options = webdriver.ChromeOptions()
-        arguments = ['--headless=new', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                     '--disable-sync', '--no-first-run', '--mute-audio',
-                     '--user-data-dir=' + os.path.join(self.folder, 'profile'),
-                     '--window-size=%d,%d' % window, '--force-device-scale-factor=%s' % ratio,
-                     # Nothing but the page's own server is reached: the video's tab finds no host.
-                     '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1']
-        if os.geteuid() == 0:
-            arguments.append('--no-sandbox')
-        for argument in arguments + list(flags):
-            options.add_argument(argument)
-        # chromedriver turns the popup blocker off unless told not to: then no tab could be blocked.
-        options.add_experimental_option('excludeSwitches', ['disable-popup-blocking'])
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
     def close(self):
         try:
@@ -178,6 +158,16 @@ class PageRun:
 
     def open(self):
         self.driver.get(self.address)
+        self.scene_tab = self.driver.current_window_handle
+
+    def back_to_the_scene(self):
+        """Once the video's tab is in front, brings the scene's tab to the front again."""
+        deadline = time.monotonic() + 10
+        while self.driver.execute_script('return document.visibilityState') != 'hidden':
+            if time.monotonic() > deadline:
+                self.fail('the video tab never came to the front')
+            time.sleep(0.05)
+        self.driver.switch_to.window(self.scene_tab)
 
     # What the page shows.
 
@@ -190,7 +180,8 @@ class PageRun:
         with open(shot, 'wb') as out:
             out.write(png)
         left, top = placement['box'][:2]
-        self.judge.stdin.write('%s %d %d %d %s\n' % (shot, placement['factor'], left, top, self.buffers))
+        self.judge.stdin.write('%s %d %d %d %s %d %d %d %d\n' % (
+            (shot, placement['factor'], left, top, self.buffers) + tuple(placement['line'])))
         self.judge.stdin.flush()
         answer = self.judge.stdout.readline()
         if not answer:
@@ -307,6 +298,7 @@ def arrow_case(key_name, limit):
         f = run.wait_for('ship at its limit, ' + describe_range(limit),
                          lambda f: '' if run.tabs() > 1 else at_limit(f))
         if at_limit(f):
+            run.back_to_the_scene()
             run.let_go(key)
             run.hold(key)
         run.wait_for('ship at its limit, ' + describe_range(limit), at_limit)
@@ -463,7 +455,8 @@ CASES = {
     'no_pictures_give_magenta': (shows_the_buffers_of_the_pictures_there,
                                  {'pictures': 'missing:background.bmp,goodship.bmp,lollipop.bmp'}),
     'file_url_says_how_to_serve_it': (says_how_to_serve_it_when_opened_from_a_file, {}),
-    'no_webassembly_says_so': (says_so_without_webassembly, {'flags': ['--js-flags=--noexpose-wasm']}),
+    # A browser without WebAssembly, as a script run before the page's makes it.
+    'no_webassembly_says_so': (says_so_without_webassembly, {'before_page': 'delete globalThis.WebAssembly;'}),
     'fits_once_at_ratio_1': (fits_the_page, {}),
     'fits_twice_at_ratio_1': (fits_the_page, {'window': (1300, 900)}),
     'ratio_2_makes_2x2_blocks': (fits_the_page, {'ratio': 2}),
