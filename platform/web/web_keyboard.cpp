@@ -35,13 +35,13 @@ EM_JS(void, listen_to_page_keys, (), {
         var key = event.key || "";
         return key.length > 0 && String.fromCodePoint(key.codePointAt(0)) === key ? key.codePointAt(0) : -1;
     }
-    function ended() { return Module.seaside.ended; }
+    function program_ended() { return Module.seaside.program_ended; }
     function toggle_full_screen() {
         if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
         else document.documentElement.requestFullscreen().catch(function() {});
     }
     window.addEventListener('keydown', function(event) {
-        if (ended()) return;
+        if (program_ended()) return;
         // The browser's own keys stay the browser's: reloading, its full screen, its tools.
         var browser_key = event.ctrlKey || event.metaKey || /^F[0-9]/.test(event.code);
         if (!browser_key) event.preventDefault();
@@ -56,7 +56,7 @@ EM_JS(void, listen_to_page_keys, (), {
         _seaside_key_down(scan_code(event), character(event), event.ctrlKey, alt);
     }, true);
     window.addEventListener('keyup', function(event) {
-        if (!ended()) _seaside_key_up(scan_code(event));
+        if (!program_ended()) _seaside_key_up(scan_code(event));
     }, true);
     function let_go() { _seaside_let_go_of_keys(); }
     window.addEventListener('blur', let_go);
@@ -71,6 +71,10 @@ EM_JS(void, listen_to_page_keys, (), {
 }  // namespace
 
 void listen_to_keys() { listen_to_page_keys(); }
+
+void stop_listening_to_keys() {
+    EM_ASM({ Module.seaside.program_ended = true; });
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void seaside_key_down(int scan_code, int character, bool ctrl, bool alt) {
     std::lock_guard guard(facility_lock());

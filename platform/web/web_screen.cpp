@@ -9,7 +9,6 @@
 #include "platform.h"
 #include "scaling.h"
 #include "web_keyboard.h"
-#include "web_screen.h"
 
 #include <emscripten.h>
 
@@ -30,7 +29,7 @@ rect whole_frame() { return {0, 0, frame_image()->width, frame_image()->height};
 
 EM_JS(void, start_canvas, (), {
     var canvas = document.getElementById('scene');
-    Module.seaside = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }), request: 0, ended: false };
+    Module.seaside = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }), request: 0 };
     // The page's room and density in device pixels; the canvas refits when either changes, as
     // resizing and zooming do.
     function fit() {
@@ -64,10 +63,10 @@ EM_JS(void, place_canvas, (int width, int height, int left, int top), {
 
 EM_JS(void, request_canvas_frame, (), {
     var page = Module.seaside;
-    if (page.request || page.ended) return;
+    if (page.request) return;
     page.request = requestAnimationFrame(function show() {
         page.request = 0;
-        if (_seaside_show_frame() && !page.ended) page.request = requestAnimationFrame(show);
+        if (_seaside_show_frame()) page.request = requestAnimationFrame(show);
     });
 });
 
@@ -152,10 +151,3 @@ bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool 
 }
 
 const std::string& screen_error() { return error_text; }
-
-void stop_canvas() {
-    EM_ASM({
-        var page = Module.seaside;
-        if (page) page.ended = true;
-    });
-}

@@ -2,8 +2,8 @@
 // its sleep yields to the page, and what it opens opens in a tab.
 
 #include "platform.h"
+#include "web_keyboard.h"
 #include "web_page_line.h"
-#include "web_screen.h"
 
 #include <emscripten.h>
 
@@ -31,7 +31,8 @@ EM_ASYNC_JS(void, sleep_for_good, (), { await new Promise(function() {}); });
 
 }  // namespace
 
-// Seconds since the epoch, to the microsecond or so: the page's time origin plus the time since.
+// Seconds since the epoch, to a tenth of a millisecond or finer: the page's time origin plus the
+// time since.
 double seconds_timer() { return page_seconds(); }
 
 void sleep_ms(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
@@ -53,10 +54,10 @@ int run_command(const char* command) {
     return -1;
 }
 
-// A page cannot close itself: its frames stop, the last one stays and the page says how to start
-// again.
+// A page cannot close itself: the program draws no more frames, so the last one stays (shown again
+// when the page refits), and the page says how to start again.
 void end_program(int /*status*/) {
-    stop_canvas();
+    stop_listening_to_keys();
     show_page_line("The scene has ended. Reload the page to start it again.");
     sleep_for_good();
     __builtin_unreachable();

@@ -138,6 +138,25 @@ TEST_F(screen_lock, keeps_another_thread_out_until_the_outermost_unlock) {
     EXPECT_TRUE(another_thread_gets_in_eventually());
 }
 
+// Where the refresh shares the program's one thread, the lock cannot keep it off a frame being
+// drawn: it asks the frame instead, which must answer for every level, a stray unlock included.
+TEST_F(screen_lock, the_frame_tells_it_is_being_drawn_from_the_outermost_lock_to_its_unlock) {
+    EXPECT_FALSE(frame_being_drawn());
+    lock_screen();
+    EXPECT_TRUE(frame_being_drawn());
+    lock_screen();
+    unlock_screen(0, 0);
+    EXPECT_TRUE(frame_being_drawn());
+    unlock_screen(0, 0);
+    EXPECT_FALSE(frame_being_drawn());
+    unlock_screen(0, 0);
+    EXPECT_FALSE(frame_being_drawn());
+    lock_screen();
+    EXPECT_TRUE(frame_being_drawn());
+    unlock_screen(-1, -1);
+    EXPECT_FALSE(frame_being_drawn());
+}
+
 TEST_F(screen_lock, an_unlock_without_a_lock_is_harmless) {
     unlock_screen(0, 3);
     unlock_screen(-1, -1);
