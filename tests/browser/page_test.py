@@ -230,7 +230,10 @@ class PageRun:
 
     def console_errors(self):
         self.console += self.driver.get_log('browser')
-        return [entry['message'] for entry in self.console if entry['level'] in ('SEVERE', 'WARNING')]
+        missing = ['/' + name for name in self.buffers.partition(':')[2].split(',') if name]
+        return [entry['message'] for entry in self.console if entry['level'] in ('SEVERE', 'WARNING') and
+                not any(re.match(r'\S+%s - Failed to load resource: .* 404\b' % re.escape(name), entry['message'])
+                        for name in missing)]
 
     def fail(self, why, last=None):
         if last is not None:
@@ -382,6 +385,17 @@ def shows_the_buffers_of_the_pictures_there(run):
         lollipop_within(f, LOLLIPOP) if 'lollipop.bmp' not in run.buffers else ''))
 
 
+def steers_through_the_video_and_ends_unseen(run):
+    Keys = keys()
+    shows_the_buffers_of_the_pictures_there(run)
+    run.hold(Keys.ARROW_RIGHT)
+    run.wait_for('video tab', lambda f: '' if run.tabs() == 2 else 'the page has %d tabs' % run.tabs())
+    run.back_to_the_scene()
+    run.let_go(Keys.ARROW_RIGHT)
+    run.tap(Keys.ESCAPE)
+    run.wait_for('line saying the scene has ended', lambda f: '' if run.message() else 'the page says nothing')
+
+
 def says_how_to_serve_it_when_opened_from_a_file(run):
     run.driver.get('file://' + os.path.join(run.site, 'index.html'))
     run.wait_for('message', lambda f: '' if run.message() else 'the page says nothing')
@@ -440,9 +454,8 @@ def arrow_cases():
     return cases
 
 
-# Each case: what it does, and how its page is served and its browser started. Where every
-# picture is there, the console must hold no error or warning at the end; a missing picture's 404
-# is the browser's own error line.
+# Each case: what it does, and how its page is served and its browser started. At the end the
+# console must hold no error or warning but the browser's own line for each missing picture's 404.
 CASES = {
     'scene_at_start_and_bobbing': (starts_with_a_frame_of_the_rules_and_bobs_within_its_range, {}),
     **arrow_cases(),
@@ -452,8 +465,9 @@ CASES = {
     'no_background_gives_magenta': (shows_the_buffers_of_the_pictures_there, {'pictures': 'missing:background.bmp'}),
     'no_ship_leaves_it_unseen': (shows_the_buffers_of_the_pictures_there, {'pictures': 'missing:goodship.bmp'}),
     'no_lollipop_leaves_it_unseen': (shows_the_buffers_of_the_pictures_there, {'pictures': 'missing:lollipop.bmp'}),
-    'no_pictures_give_magenta': (shows_the_buffers_of_the_pictures_there,
-                                 {'pictures': 'missing:background.bmp,goodship.bmp,lollipop.bmp'}),
+    # Solid magenta, and the ship still sails, unseen, past the video line; Escape still ends it.
+    'no_pictures_give_magenta_and_steer_unseen': (steers_through_the_video_and_ends_unseen,
+                                                  {'pictures': 'missing:background.bmp,goodship.bmp,lollipop.bmp'}),
     'file_url_says_how_to_serve_it': (says_how_to_serve_it_when_opened_from_a_file, {}),
     # A browser without WebAssembly, as a script run before the page's makes it.
     'no_webassembly_says_so': (says_so_without_webassembly, {'before_page': 'delete globalThis.WebAssembly;'}),
@@ -471,10 +485,9 @@ def run_case(page, frames_tool, name):
     run = PageRun(page, frames_tool, name, **setup)
     try:
         case(run)
-        if not run.buffers.startswith('missing:'):
-            errors = run.console_errors()
-            if errors:
-                raise CaseFailed('the console holds: ' + '; '.join(errors))
+        errors = run.console_errors()
+        if errors:
+            raise CaseFailed('the console holds: ' + '; '.join(errors))
     finally:
         run.close()
 
