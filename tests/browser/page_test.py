@@ -128,7 +128,15 @@ class PageRun:
     # without rounding to whole device pixels would blur every edge of the scene's pixels.
     def __init__(self, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1, before_page=''):
         self.name = name
+        self.judge = self.server = self.driver = None
         self.folder = tempfile.mkdtemp(prefix='seaside-page-')
+        try:
+            self.start(page, frames_tool, pictures, window, ratio, before_page)
+        except BaseException:
+            self.close()
+            raise
+
+    def start(self, page, frames_tool, pictures, window, ratio, before_page):
         self.site = os.path.join(self.folder, 'site')
         shutil.copytree(page, self.site)
         # "standard": the suite's pictures; "real": the page's own; "missing:" with the names left out.
@@ -142,18 +150,22 @@ class PageRun:
 
         self.server, self.address = headless_chromium.serve(self.site)
         self.driver = headless_chromium.start(os.path.join(self.folder, 'profile'), window, ratio)
-        if before_page:
-            self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': before_page})
+        # Counts the times the page loses the focus, which a tab opened in front of it takes.
+        counting = "addEventListener('blur', () => { window.focusLosses = (window.focusLosses || 0) + 1; });"
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': counting + before_page})
         self.console = []
         self.shots = 0
 
     def close(self):
         try:
-            self.driver.quit()
+            if self.driver:
+                self.driver.quit()
         finally:
-            self.server.shutdown()
-            self.judge.stdin.close()
-            self.judge.wait()
+            if self.server:
+                self.server.shutdown()
+            if self.judge:
+                self.judge.stdin.close()
+                self.judge.wait()
             shutil.rmtree(self.folder, ignore_errors=True)
 
     def open(self):
@@ -161,11 +173,11 @@ class PageRun:
         self.scene_tab = self.driver.current_window_handle
 
     def back_to_the_scene(self):
-        """Once the video's tab is in front, brings the scene's tab to the front again."""
+        """Once the video's tab has taken the focus, brings the scene's tab to the front again."""
         deadline = time.monotonic() + 10
-        while self.driver.execute_script('return document.visibilityState') != 'hidden':
+        while not self.driver.execute_script('return window.focusLosses'):
             if time.monotonic() > deadline:
-                self.fail('the video tab never came to the front')
+                self.fail('the video tab never took the focus')
             time.sleep(0.05)
         self.driver.switch_to.window(self.scene_tab)
 
@@ -316,9 +328,20 @@ def opens_the_video_in_a_new_tab_once(run):
     run.wait_for_scene()
     run.hold(Keys.ARROW_RIGHT)
     run.wait_for('video tab', lambda f: '' if run.tabs() == 2 else 'the page has %d tabs' % run.tabs())
-    # The new tab took the focus with the arrow's release: the ship stands well short of its limit.
-    run.watch_frames(8, lambda f: first_unmet(
-        scene_difference(f), '' if f.ship and f.ship[0] < 330 else 'the ship sailed on to %s' % (f.ship,)))
+    # The arrow is still held, but the page let it go when the new tab took the focus: back in
+    # front, the ship stands, keeping to the 11 columns of its bobbing, well short of its limit.
+    run.back_to_the_scene()
+    columns = []
+
+    def standing(f):
+        if not f.ship:
+            return 'the ship is not seen'
+        columns.append(f.ship[0])
+        if max(columns) - min(columns) > 10 or f.ship[0] >= 330:
+            return 'the ship sails on by itself: seen at the columns %s' % columns
+        return scene_difference(f)
+
+    run.watch_frames(8, standing)
     run.let_go(Keys.ARROW_RIGHT)
     scene_tab = run.driver.current_window_handle
     video_tab = next(h for h in run.driver.window_handles if h != scene_tab)
