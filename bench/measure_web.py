@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The page's figures beside the plain page's (bench/plain_page/, which draws the three pictures
-whole on every animation frame), side by side in one run, each page served on 127.0.0.1 with the
+whole on every animation frame) and a floor's (bench/timer_page/: the background drawn once, then
+an 18 ms timer that does nothing), side by side in one run, each page served on 127.0.0.1 with the
 committed pictures to a fresh headless Chromium of its own, in turns:
 
   - the bytes the page loads, the pictures apart from the rest;
@@ -167,12 +168,15 @@ def measure(site, folder):
 
 
 def sites(page, work):
-    plain = os.path.join(work, 'plain')
-    os.mkdir(plain)
-    shutil.copy(os.path.join(SOURCE, 'bench', 'plain_page', 'index.html'), plain)
-    for name in ('background.bmp', 'goodship.bmp', 'lollipop.bmp'):
-        shutil.copy(os.path.join(SOURCE, 'assets', name), plain)
-    return {'page': page, 'plain page': plain}
+    found = {'page': page}
+    for name, folder in (('plain page', 'plain_page'), ('timer floor', 'timer_page')):
+        site = os.path.join(work, folder)
+        os.mkdir(site)
+        shutil.copy(os.path.join(SOURCE, 'bench', folder, 'index.html'), site)
+        for picture in ('background.bmp', 'goodship.bmp', 'lollipop.bmp'):
+            shutil.copy(os.path.join(SOURCE, 'assets', picture), site)
+        found[name] = site
+    return found
 
 
 def main(argv):
@@ -201,12 +205,13 @@ def main(argv):
                  ('CPU %s, renderer, %% of a core' % span, span + ', renderer', '%.1f'),
                  ('CPU %s, GPU process, %% of a core' % span, span + ', GPU', '%.1f')]
     print('%d rounds, each page in a fresh headless Chromium; medians\n' % rounds)
-    print('| | page | plain page | page / plain |')
-    print('|---|---:|---:|---:|')
+    print('| | page | plain page | page / plain | timer floor |')
+    print('|---|---:|---:|---:|---:|')
     for label, key, form in rows:
         scale = 100 if key.startswith(('idle', 'steered')) else 1
-        page, plain = median('page', key) * scale, median('plain page', key) * scale
-        print('| %s | %s | %s | %.2f |' % (label, form % page, form % plain, page / plain if plain else float('nan')))
+        page, plain, floor = (median(name, key) * scale for name in ('page', 'plain page', 'timer floor'))
+        ratio = page / plain if plain else float('nan')
+        print('| %s | %s | %s | %.2f | %s |' % (label, form % page, form % plain, ratio, form % floor))
     return 0
 
 

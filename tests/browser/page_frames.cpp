@@ -15,12 +15,11 @@
 //       "scene": "" when the frame is the scene of those buffers with the pictures there.
 //     The real pictures carry no marks: they are looked for around where they start.
 
-#include "picture_file.h"
 #include "scene_pictures.h"
 
 #include <zlib.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
