@@ -63,9 +63,6 @@ class Frame:
         self.lollipop = judged['lollipop']
         self.scene = judged['scene']
 
-    def corners(self):
-        return (self.ship and tuple(self.ship), self.lollipop and tuple(self.lollipop))
-
 
 def scene_difference(f):
     if f.layout:
@@ -98,7 +95,7 @@ const canvas = document.getElementById('scene');
 const box = canvas.getBoundingClientRect();
 const ratio = devicePixelRatio;
 const line = document.getElementById('message').getBoundingClientRect();
-return {ratio: ratio, page: [innerWidth * ratio, innerHeight * ratio], store: [canvas.width, canvas.height],
+return {page: [innerWidth * ratio, innerHeight * ratio], store: [canvas.width, canvas.height],
         box: [box.left * ratio, box.top * ratio, box.width * ratio, box.height * ratio],
         line: [line.left, line.top, line.right, line.bottom].map(edge => Math.round(edge * ratio))};
 """
@@ -396,8 +393,9 @@ def ends_on_escape_and_keeps_the_last_frame(run):
         if f.png != last.png:
             run.fail('the canvas changed after Escape', f)
     run.let_go(Keys.ARROW_LEFT)
-    if run.message()['links']:
-        run.fail('the ended line holds links: %s' % run.message())
+    said = run.message()
+    if said['links'] or 'ended' not in said['text'] or 'reload' not in said['text'].lower():
+        run.fail('the line does not say that the scene has ended and to reload it: %s' % said)
 
 
 def shows_the_buffers_of_the_pictures_there(run):
