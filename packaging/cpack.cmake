@@ -15,6 +15,11 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+elseif(EMSCRIPTEN)
+  # The page runs wherever a browser does: the zip is named for the web alone.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-web)
+  set(CPACK_STRIP_FILES OFF)
 else()
   set(CPACK_GENERATOR DEB TGZ)
   set(SEASIDE_PACKAGE_MAINTAINER "The seaside developers <seaside@example.org>"

@@ -10,9 +10,6 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@"
 cmake --build build-web -j "$(nproc)" --target seaside
 rm -rf out/web
-mkdir -p out/web
-cp platform/web/index.html build-web/seaside.js build-web/seaside.wasm out/web/
-# The pictures, by the one list of their names.
-pictures=$(sed -n 's/^set(scene_picture_names \(.*\))$/\1/p' assets/pictures.cmake)
-for picture in $pictures; do cp "assets/$picture" out/web/; done
+# The page as the web package holds it, without the package's README and licence.
+cmake --install build-web --prefix out/web --component page >/dev/null
 echo "out/web/: $(ls out/web | tr '\n' ' ')"

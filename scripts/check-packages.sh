@@ -4,11 +4,13 @@
 # appstreamcli validate on its metainfo;
 # the Debian package and the tarball each unpacked into a temporary folder, and each launcher
 # started under Xvfb from a folder with no pictures; the zip unpacked, and seaside.exe started
-# under Wine from its own folder. Those runs are cases of the real-window suite, built into build/.
-# With --linux-only, as after scripts/package.sh --linux-only, the zip is left out.
+# under Wine from its own folder; the web zip unpacked, its folder served as a static host serves
+# it and its page opened in headless Chromium. Those runs are cases of the real-window suite and of
+# the browser cases, built into build/. With --linux-only, as after scripts/package.sh --linux-only,
+# the two zips are left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lists=("" packages windows)
+lists=("" packages windows web)
 linux_only=
 if [ "${1:-}" = --linux-only ]; then
   lists=("" packages)
@@ -16,7 +18,7 @@ if [ "${1:-}" = --linux-only ]; then
 fi
 for list in "${lists[@]}"; do bash scripts/install-deps.sh $list; done
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-cmake --build build -j "$(nproc)" --target window_test
+cmake --build build -j "$(nproc)" --target window_test page_frames
 window_test=build/tests/window_test
 
 # The one package in out/packages/ whose name fits the pattern.
@@ -27,7 +29,10 @@ package() {
 }
 deb=$(package 'seaside_*_amd64.deb')
 tarball=$(package 'seaside-*-linux-x86_64.tar.gz')
-[ -n "$linux_only" ] || zip=$(package 'seaside-*-windows-x86_64.zip')
+if [ -z "$linux_only" ]; then
+  zip=$(package 'seaside-*-windows-x86_64.zip')
+  web_zip=$(package 'seaside-*-web.zip')
+fi
 
 work=$(mktemp -d)
 wine_state=$work/wine-prefix
@@ -41,7 +46,7 @@ echo "== lintian $deb"
 lintian --fail-on error,warning "$deb"
 
 echo "== the Debian package's menu entry"
-mkdir "$work/deb" "$work/tarball" "$work/zip"
+mkdir "$work/deb" "$work/tarball" "$work/zip" "$work/web"
 dpkg-deb -x "$deb" "$work/deb"
 desktop-file-validate "$work/deb/usr/share/applications/seaside.desktop"
 
@@ -68,3 +73,14 @@ bash tests/windows/wine.sh up "$wine_state"
 exe=$(echo "$work"/zip/*/seaside.exe)
 SEASIDE_COMMAND="bash $PWD/tests/windows/wine.sh run $wine_state $exe" SEASIDE_GRABS_MAY_TEAR=1 \
   "$window_test" --gtest_filter='real_scene.*'
+
+echo "== the unzipped page, served, in headless Chromium"
+unzip -q "$web_zip" -d "$work/web"
+site=$(echo "$work"/web/*)
+# The site and the README and licence beside it, nothing else.
+listed=$(cd "$site" && LC_ALL=C ls | tr '\n' ' ')
+[ "$listed" = "LICENSE.txt README.txt background.bmp goodship.bmp index.html lollipop.bmp seaside.js seaside.wasm " ] ||
+  { echo "the web zip holds: $listed" >&2; exit 1; }
+for case in real_pictures no_console_errors_through_video_and_escape; do
+  /usr/bin/python3 tests/browser/page_test.py "$site" build/tests/page_frames "$case"
+done

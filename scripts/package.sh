@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing and makes the three packages in out/packages/: the Debian package and
+# Installs what is missing and makes the four packages in out/packages/: the Debian package and
 # the Linux tarball of the same tree, built into build-package/ with the flags Debian builds its
-# own packages with, and the Windows zip, cross-compiled into build-package-win/. With
-# --linux-only, the two Linux packages alone, and nothing of the Windows build installed.
+# own packages with, the Windows zip, cross-compiled into build-package-win/, and the zip of the
+# page, a static site, from the web build that scripts/build-web.sh makes in build-web/. With
+# --linux-only, the two Linux packages alone, and nothing of the Windows or the web build installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lists=(run packages windows)
@@ -28,5 +29,9 @@ if [ -z "$linux_only" ]; then
   cmake -S . -B build-package-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
   cmake --build build-package-win -j "$jobs"
   (cd build-package-win && cpack -D CPACK_OUTPUT_FILE_PREFIX="$out")
+
+  # Warnings as a user's build leaves them, whatever the tests' build left in its cache.
+  bash scripts/build-web.sh -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF
+  (cd build-web && cpack -D CPACK_OUTPUT_FILE_PREFIX="$out")
 fi
 ls -l "$out"

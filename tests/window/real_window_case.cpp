@@ -38,9 +38,7 @@ bool cases_on_wayland() { return std::getenv("SEASIDE_ON_WAYLAND") != nullptr; }
 
 program_setup standard_pictures() {
     program_setup setup;
-    setup.files["background.bmp"] = bmp_file(background_pattern());
-    setup.files["goodship.bmp"] = bmp_file(ship_pattern(), 24, row_order::top_down);
-    setup.files["lollipop.bmp"] = bmp_file(lollipop_pattern(), 32);
+    setup.files = standard_picture_files();
     return setup;
 }
 

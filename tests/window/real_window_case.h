@@ -114,6 +114,3 @@ std::string scene_difference(const seen_frame& frame, const scene_buffers& buffe
 // "" when the ship (or the lollipop) is seen within the range.
 std::string ship_within(const seen_frame& frame, const corner_range& range);
 std::string lollipop_within(const seen_frame& frame, const corner_range& range);
-
-inline const corner_range ship_start_range = bobbing_around(60, 110);
-inline const corner_range lollipop_range = bobbing_around(400, 100);

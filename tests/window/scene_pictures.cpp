@@ -92,6 +92,12 @@ picture unloaded(int width, int height) { return picture(width, height, magenta)
 
 scene_buffers standard_buffers() { return {background_pattern(), ship_pattern(), lollipop_pattern()}; }
 
+std::map<std::string, std::vector<std::uint8_t>> standard_picture_files() {
+    return {{"background.bmp", bmp_file(background_pattern())},
+            {"goodship.bmp", bmp_file(ship_pattern(), 24, row_order::top_down)},
+            {"lollipop.bmp", bmp_file(lollipop_pattern(), 32)}};
+}
+
 std::optional<point> find_ship(const picture& grab) { return find_marked(grab, ship_mark); }
 std::optional<point> find_lollipop(const picture& grab) { return find_marked(grab, lollipop_mark); }
 

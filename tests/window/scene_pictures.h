@@ -8,7 +8,11 @@
 
 #include "picture.h"
 
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 inline constexpr int window_width = 550;
 inline constexpr int window_height = 316;
@@ -34,6 +38,8 @@ struct scene_buffers {
     picture lollipop;
 };
 scene_buffers standard_buffers();
+// The files that load into those buffers, by name, each in another of the layouts the loader reads.
+std::map<std::string, std::vector<std::uint8_t>> standard_picture_files();
 
 // Where the ship and the lollipop are drawn in a grab, if any of their pixels shows.
 std::optional<point> find_ship(const picture& grab);
@@ -48,6 +54,8 @@ struct corner_range {
     bool holds(point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
 };
 corner_range bobbing_around(double x, double y);
+inline const corner_range ship_start_range = bobbing_around(60, 110);
+inline const corner_range lollipop_range = bobbing_around(400, 100);
 
 // The committed pictures, which carry no marks: the scene as the packages show it.
 scene_buffers real_buffers();
