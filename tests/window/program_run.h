@@ -68,13 +68,16 @@ public:
     bool display_lost_beneath_it() const;
 
     // Waits for the program's window to be shown; throws, with what the program wrote, when it
-    // ends or the time is up first.
+    // ends or the time is up first. Under a window manager the window is the program's own, inside
+    // the manager's frame.
     void wait_for_window(Display* display, const std::vector<Window>& ours);
     Window window() const { return window_; }
     // The window's drawable area within its X window, and its size.
     int area_x() const { return area_x_; }
     int area_y() const { return area_y_; }
-    window_size area_size(Display* display) const;  // on Wayland: as the window was first shown
+    window_size area_size(Display* display) const;  // on Wayland: as last found, see follow_view
+    // On Wayland: finds where the compositor shows the window now, which a full screen changes.
+    void follow_view();
     bool shown(Display* display) const;
     std::string title(Display* display) const;
     // The Wayland app id by which a desktop finds its menu entry and icon; "" on X.
