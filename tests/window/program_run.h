@@ -78,6 +78,9 @@ public:
     window_size area_size(Display* display) const;  // on Wayland: as last found, see follow_view
     // On Wayland: finds where the compositor shows the window now, which a full screen changes.
     void follow_view();
+    // On X, where the window's X window holds its frame too, as Wine's does when it draws the frame
+    // itself: the drawable area within it, which is read from then on.
+    void set_area(int x, int y, int width, int height);
     bool shown(Display* display) const;
     std::string title(Display* display) const;
     // The Wayland app id by which a desktop finds its menu entry and icon; "" on X.
