@@ -35,6 +35,7 @@ HWND window = nullptr;
 int frame_width = 0;
 int frame_height = 0;
 bool full_screen = false;
+bool full_screen_asked_again = false;
 WINDOWPLACEMENT placement_before_full_screen{};
 // Set from any thread when the frame changed. Made before the first wake can come and never
 // closed, so that a thread telling of news at the end of the process never meets a closed handle.
@@ -102,27 +103,51 @@ void sample_and_copy() {
     ReleaseDC(window, dc);
 }
 
+// Tells the system the window's frame has changed.
+void refresh_frame() {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
+RECT monitor_of_window() {
+    MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcMonitor;
+}
+
+void cover(const RECT& whole) {
+    SetWindowPos(window, HWND_TOP, whole.left, whole.top, width_of(whole), height_of(whole),
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
 // Full screen is the window without its frame over the whole of its monitor; back from it, the
 // window goes where it was, maximised if it was, at the factor of the monitor it is then on.
 void enter_full_screen() {
-    MONITORINFO monitor{sizeof monitor, {}, {}, 0};
     placement_before_full_screen.length = sizeof placement_before_full_screen;
-    if (GetWindowPlacement(window, &placement_before_full_screen) == 0 ||
-        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) == 0)
-        return;
+    if (GetWindowPlacement(window, &placement_before_full_screen) == 0) return;
     full_screen = true;
+    full_screen_asked_again = false;
     SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) & ~LONG_PTR{window_style});
-    const RECT& whole = monitor.rcMonitor;
-    SetWindowPos(window, HWND_TOP, whole.left, whole.top, width_of(whole), height_of(whole),
-                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    cover(monitor_of_window());
+}
+
+// A window manager under Wine may hold the window to the fixed size it had, when it hears of the
+// full screen before Wine tells it that the window may now take any size: asked once more, it does.
+void keep_covering_the_monitor() {
+    if (!full_screen || full_screen_asked_again || IsIconic(window)) return;
+    const RECT whole = monitor_of_window();
+    RECT outer;
+    GetWindowRect(window, &outer);
+    if (EqualRect(&outer, &whole) != 0) return;
+    full_screen_asked_again = true;
+    cover(whole);
 }
 
 void leave_full_screen() {
     full_screen = false;
     SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | LONG_PTR{window_style});
     SetWindowPlacement(window, &placement_before_full_screen);
-    SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    refresh_frame();
     if (IsZoomed(window) || IsIconic(window)) return;
     RECT outer;
     GetWindowRect(window, &outer);
@@ -208,6 +233,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         if (wparam != SIZE_MINIMIZED && window != nullptr) {
             std::string why;
             fit_view_to_client(why);  // the view it had stays when none of the new size can be made
+            keep_covering_the_monitor();
         }
         break;
     case WM_DPICHANGED: dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
