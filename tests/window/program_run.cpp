@@ -209,7 +209,7 @@ void program_run::wait_for_window(Display* display, const std::vector<Window>& o
     };
     poll_until(find, 20s, 20ms);
     if (window_ != 0) {
-        if (compositor_ != nullptr) park_the_cursor_beside_the_window(display);
+        keep_the_cursor_off_the_window(display);
         return;
     }
     if (!running())
@@ -220,20 +220,35 @@ void program_run::wait_for_window(Display* display, const std::vector<Window>& o
 
 std::optional<shown_view> program_run::view() const { return toplevel_of(compositor_->views(), pid_); }
 
-// Weston draws its cursor into its output, over whatever lies beneath: it is kept off the window,
-// in a strip beside it wide enough for the cursor's picture: weston places a window at random
-// within an output 210 columns wider than this one, so at least 40 columns from one side.
-void program_run::park_the_cursor_beside_the_window(Display* display) const {
-    const int x = area_x_ >= 40 ? 4 : area_x_ + area_width_ + 4;
-    const auto clear = [&] {
-        compositor_->move_pointer_to(display, x, 4);
+// Weston places a window at random within an output 210 columns wider than this one, so at least
+// 40 columns from one side: the cursor's picture fits in a strip there.
+void program_run::keep_the_cursor_off_the_window(Display* display) {
+    if (compositor_ == nullptr) return;
+    follow_view();
+    const weston_output output = compositor_->output();
+    const bool fills_the_output =
+        area_width_ >= output.width * output.scale && area_height_ >= output.height * output.scale;
+    const int x = fills_the_output ? 0 : area_x_ >= 40 ? 4 : area_x_ + area_width_ + 4;
+    const int y = fills_the_output ? 0 : 4;
+    std::optional<shown_view> cursor;
+    const auto placed = [&] {
+        compositor_->move_pointer_to(display, x, y);
+        cursor.reset();
         for (const shown_view& v : compositor_->views())
-            if (v.role == "wl_pointer-cursor")
-                return v.x + v.width <= area_x_ || v.x >= area_x_ + area_width_ || v.y + v.height <= area_y_ ||
-                       v.y >= area_y_ + area_height_;
-        return true;
+            if (v.role == "wl_pointer-cursor") cursor = v;
+        // Over a window that fills the output, it is the window's cursor, set once the pointer enters.
+        if (!cursor) return !fills_the_output;
+        const bool beside = cursor->x + cursor->width <= area_x_ || cursor->x >= area_x_ + area_width_ ||
+                            cursor->y + cursor->height <= area_y_ || cursor->y >= area_y_ + area_height_;
+        return beside || (fills_the_output && cursor->x <= 0 && cursor->y <= 0);
     };
-    if (!poll_until(clear, 5s, 20ms)) throw std::runtime_error("weston's cursor stays over the window");
+    if (!poll_until(placed, 5s, 20ms)) throw std::runtime_error("weston's cursor stays over the window");
+    cursor_over_window_.reset();
+    if (fills_the_output && cursor) {
+        cursor->x -= area_x_;
+        cursor->y -= area_y_;
+        cursor_over_window_ = cursor;
+    }
 }
 
 void program_run::follow_view() {

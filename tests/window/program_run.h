@@ -81,6 +81,12 @@ public:
     // On X, where the window's X window holds its frame too, as Wine's does when it draws the frame
     // itself: the drawable area within it, which is read from then on.
     void set_area(int x, int y, int width, int height);
+    // Weston draws its cursor into its output, over whatever lies beneath: it is kept beside the
+    // window, or, for a window that fills the output, in the output's top-left corner, over the
+    // black around a full-screen scene. Nothing on X, where a grab shows no cursor.
+    void keep_the_cursor_off_the_window(Display* display);
+    // Where weston draws its cursor over the window (in the window's pixels), if it does.
+    const std::optional<shown_view>& cursor_over_the_window() const { return cursor_over_window_; }
     bool shown(Display* display) const;
     std::string title(Display* display) const;
     // The Wayland app id by which a desktop finds its menu entry and icon; "" on X.
@@ -114,7 +120,6 @@ private:
     std::vector<std::string> command_;
     // The compositor's view of the window; none when gone.
     std::optional<shown_view> view() const;
-    void park_the_cursor_beside_the_window(Display* display) const;
 
     pid_t pid_ = -1;
     std::optional<int> status_;
@@ -126,4 +131,5 @@ private:
     int area_y_ = 0;
     int area_width_ = 0;  // as the compositor showed the window first
     int area_height_ = 0;
+    std::optional<shown_view> cursor_over_window_;
 };

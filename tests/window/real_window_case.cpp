@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -86,11 +87,20 @@ seen_frame real_window_case::look() {
     std::optional<picture> image =
         grab(display(), program->window(), program->area_x(), program->area_y(), size.width, size.height);
     server.take_error();
+    // A window that changes its size between the two calls cannot be read as it was: the next
+    // look will see it at its new size.
+    if (!image && program->running() && program->shown(display()))
+        return {picture(), std::nullopt, std::nullopt, "the window changed its size while it was read"};
     if (!image) {
         std::string why = "the window can no longer be read";
         if (!program->running()) why += "; the program ended, having written: " + program->output();
         fail(why);
     }
+    // Weston's cursor over a full-screen window lies on the black around the scene, and is not the window's.
+    if (const std::optional<shown_view>& cursor = program->cursor_over_the_window())
+        for (int y = std::max(0, cursor->y); y < std::min(image->height, cursor->y + cursor->height); ++y)
+            for (int x = std::max(0, cursor->x); x < std::min(image->width, cursor->x + cursor->width); ++x)
+                image->at(x, y) = 0;
     std::variant<picture, std::string> shown = unscaled(*image, shown_as, window_width, window_height);
     if (std::string* why = std::get_if<std::string>(&shown)) {
         // A compositor's window may have changed its size since it was found.
@@ -163,6 +173,23 @@ void real_window_case::focus_other_window() {
     const Window window = ours_.empty() ? other_window() : ours_.front();
     XSetInputFocus(display(), window, RevertToPointerRoot, CurrentTime);
     XSync(display(), False);
+}
+
+void real_window_case::follow_the_window_to(window_size size) {
+    if (!compositor) return;
+    const bool seen = poll_until(
+        [&] {
+            program->follow_view();
+            const window_size now = program->area_size(display());
+            return now.width == size.width && now.height == size.height;
+        },
+        10s, 20ms);
+    if (!seen) {
+        const window_size now = program->area_size(display());
+        fail("the compositor shows the window at " + std::to_string(now.width) + " x " + std::to_string(now.height) +
+             ", not " + std::to_string(size.width) + " x " + std::to_string(size.height));
+    }
+    program->keep_the_cursor_off_the_window(display());
 }
 
 point real_window_case::window_position() {

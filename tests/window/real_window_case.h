@@ -72,6 +72,9 @@ protected:
     Window other_window();
     void focus_other_window();
 
+    // On Wayland, once the window changes its size: waits until the compositor shows it at the
+    // size, then keeps weston's cursor off it. Nothing on X.
+    void follow_the_window_to(window_size size);
     // Where the window's drawable area lies on the screen (on Wayland, on the compositor's output).
     point window_position();
     // Left Alt held, Enter tapped: the switch to full screen and back.

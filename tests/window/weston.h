@@ -45,6 +45,7 @@ public:
     const std::string& socket_name() const { return socket_; }  // a client's WAYLAND_DISPLAY
     const std::string& runtime_dir() const { return runtime_dir_; }  // and its XDG_RUNTIME_DIR
     Window output_window() const { return output_; }
+    const weston_output& output() const { return output_size_; }
 
     // What it shows now, from its scene graph.
     std::vector<shown_view> views() const;
