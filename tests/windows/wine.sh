@@ -57,13 +57,17 @@ run)
     rm -f "$WINEPREFIX/seaside-last-display"
   fi
   # The server keeps what it learnt of the first display it met, the screen's size among it: on
-  # another display, or none, a new server starts afresh.
+  # another display, or none, a new server starts afresh. A display's name is handed out again once
+  # its server has gone, to one whose screen may have another size: the size counts too.
   display_file=$WINEPREFIX/seaside-last-display
-  if [ "${DISPLAY:-}" != "$(cat "$display_file" 2>/dev/null)" ]; then
+  screen_size() { xwininfo -root 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+  desktop=${DISPLAY:-}
+  [ -z "$desktop" ] || desktop="$desktop $(screen_size)"
+  if [ "$desktop" != "$(cat "$display_file" 2>/dev/null)" ]; then
     wineserver -k 2>/dev/null || true
     wineserver -w
     wineserver -p </dev/null >/dev/null 2>&1
-    printf '%s\n' "${DISPLAY:-}" >"$display_file"
+    printf '%s\n' "$desktop" >"$display_file"
   fi
   # The desktop process that a program's first window starts is bound to that program's display,
   # or to none, where no later window could open: it ends with the program. Until then it holds
