@@ -89,8 +89,6 @@ void paint_view(HDC window_dc, const RECT& client) {
     FillRect(window_dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-scaled_view current_view() { return view; }
-
 void drop_view() {
     if (bitmap_dc != nullptr) {
         if (bitmap != nullptr) SelectObject(bitmap_dc, bitmap_dc_default);

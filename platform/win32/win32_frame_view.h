@@ -27,7 +27,4 @@ void show_view(HDC window_dc, const region& changed);
 // Paints the whole client area: the view's bitmap, and black around it.
 void paint_view(HDC window_dc, const RECT& client);
 
-// Where the frame is in the client area, and at what factor.
-scaled_view current_view();
-
 void drop_view();
