@@ -1,6 +1,8 @@
 // The window over Win32. One thread of ours creates it and runs its messages. It sleeps until a
 // message comes or the scene tells of a changed frame; each handler, and the copy of what changed,
-// takes the facility's lock for itself alone.
+// takes the facility's lock for itself alone. The window is the frame at the factor its monitor's
+// density asks for; maximised or full screen (Alt+Enter) it shows the frame at the largest whole
+// factor that fits, centred in black (win32_frame_view.h).
 
 #include "facility_lock.h"
 #include "frame.h"
@@ -44,11 +46,15 @@ HANDLE frame_news = nullptr;
 int width_of(const RECT& r) { return r.right - r.left; }
 int height_of(const RECT& r) { return r.bottom - r.top; }
 
-RECT work_area_of(HMONITOR monitor) {
+// The monitor's rectangle and its work area; the main screen's where the system tells neither.
+MONITORINFO monitor_info(HMONITOR monitor) {
     MONITORINFO info{sizeof info, {}, {}, 0};
-    if (GetMonitorInfoW(monitor, &info) != 0) return info.rcWork;
-    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(monitor, &info) == 0)
+        info.rcMonitor = info.rcWork = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return info;
 }
+
+RECT work_area_of(HMONITOR monitor) { return monitor_info(monitor).rcWork; }
 
 // The window's outer rectangle with the frame at the factor that dpi asks for, as large as the
 // work area holds: its top-left corner at `at`, or centred in the work area for none.
@@ -109,11 +115,7 @@ void refresh_frame() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
-RECT monitor_of_window() {
-    MONITORINFO monitor{sizeof monitor, {}, {}, 0};
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcMonitor;
-}
+RECT monitor_of_window() { return monitor_info(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)).rcMonitor; }
 
 void cover(const RECT& whole) {
     SetWindowPos(window, HWND_TOP, whole.left, whole.top, width_of(whole), height_of(whole),
