@@ -9,6 +9,8 @@
 namespace {
 
 constexpr LPARAM extended_bit = LPARAM{1} << 24;
+constexpr LPARAM repeat_bit = LPARAM{1} << 30;  // the key was down already
+constexpr int left_alt = 0x38;                  // the right one is 0xE038
 
 // By full code, prefix included: the cursor-block up arrow and the keypad's 8 share a base code,
 // and releasing one must not release the other.
@@ -36,6 +38,11 @@ void key_message(UINT message, LPARAM lparam, bool character_follows) {
     case WM_SYSKEYUP: down[index_of(code)] = false; break;
     default: break;
     }
+}
+
+bool switches_full_screen(UINT message, WPARAM virtual_key, LPARAM lparam) {
+    return message == WM_SYSKEYDOWN && virtual_key == VK_RETURN && (lparam & repeat_bit) == 0 &&
+           down[index_of(left_alt)];
 }
 
 void character_message(WPARAM code_unit) {

@@ -14,6 +14,11 @@ int scan_code_of(LPARAM lparam);
 // are system keys (Alt, Alt with another key, F10), which queue nothing.
 void key_message(UINT message, LPARAM lparam, bool character_follows);
 
+// True for the first press of Enter while the left Alt is down: the key that switches the window
+// to full screen and back. The right Alt is AltGr on many keyboards, and an auto-repeat switches
+// nothing. Asked before key_message hears of the same message.
+bool switches_full_screen(UINT message, WPARAM virtual_key, LPARAM lparam);
+
 // WM_CHAR: one UTF-16 code unit, queued as its byte in code page 437 when it has one.
 void character_message(WPARAM code_unit);
 

@@ -1,19 +1,25 @@
 // The window over Win32. One thread of ours creates it and runs its messages. It sleeps until a
 // message comes or the scene tells of a changed frame; each handler, and the copy of what changed,
-// takes the facility's lock for itself alone.
+// takes the facility's lock for itself alone. The window is the frame at the factor its monitor's
+// density asks for; maximised or full screen (Alt+Enter) it shows the frame at the largest whole
+// factor that fits, centred in black (win32_frame_view.h).
 
 #include "facility_lock.h"
 #include "frame.h"
 #include "key_queue.h"
 #include "platform.h"
 #include "program_resources.h"
+#include "scaling.h"
 #include "win32_console.h"
+#include "win32_dpi.h"
+#include "win32_frame_view.h"
 #include "win32_keyboard.h"
 #include "win32_text.h"
 #include "window_thread.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -24,55 +30,152 @@ constexpr UINT modal_refresh_ms = 10;
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr wchar_t class_name[] = L"seaside window";
 constexpr UINT_PTR modal_refresh_timer = 1;
+constexpr UINT standard_dpi = 96;  // 100 %: factor 1
 
 // Touched by the window's thread alone.
 HWND window = nullptr;
+int frame_width = 0;
+int frame_height = 0;
+bool full_screen = false;
+bool full_screen_asked_again = false;
+WINDOWPLACEMENT placement_before_full_screen{};
 // Set from any thread when the frame changed. Made before the first wake can come and never
 // closed, so that a thread telling of news at the end of the process never meets a closed handle.
 HANDLE frame_news = nullptr;
 
-BITMAPINFO frame_format(int width, int lines) {
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -lines;  // rows top to bottom, as the frame holds them
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    return format;
+int width_of(const RECT& r) { return r.right - r.left; }
+int height_of(const RECT& r) { return r.bottom - r.top; }
+
+// The monitor's rectangle and its work area; the main screen's where the system tells neither.
+MONITORINFO monitor_info(HMONITOR monitor) {
+    MONITORINFO info{sizeof info, {}, {}, 0};
+    if (GetMonitorInfoW(monitor, &info) == 0)
+        info.rcMonitor = info.rcWork = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return info;
 }
 
-// Copies a rectangle of the frame to the window; the caller holds the facility lock. The bitmap
-// handed over is the rectangle's rows alone, so that no row outside them is read.
-void copy_rect(HDC dc, const rect& r) {
-    const image& frame = *frame_image();
-    const BITMAPINFO format = frame_format(frame.width, r.height);
-    SetDIBitsToDevice(dc, r.x, r.y, static_cast<DWORD>(r.width), static_cast<DWORD>(r.height), r.x, 0, 0,
-                      static_cast<UINT>(r.height), frame.row(r.y), &format, DIB_RGB_COLORS);
+RECT work_area_of(HMONITOR monitor) { return monitor_info(monitor).rcWork; }
+
+// The window's outer rectangle with the frame at the factor that dpi asks for, as large as the
+// work area holds: its top-left corner at `at`, or centred in the work area for none.
+RECT window_rect_at_dpi(UINT dpi, const RECT& work, const POINT* at) {
+    const RECT decoration = outer_rect({0, 0, 0, 0}, window_style, dpi);
+    const int factor = desktop_factor(dpi / double{standard_dpi}, frame_width, frame_height,
+                                      width_of(work) - width_of(decoration), height_of(work) - height_of(decoration));
+    RECT outer = outer_rect({0, 0, frame_width * factor, frame_height * factor}, window_style, dpi);
+    const int left = at != nullptr ? at->x : std::max(work.left, work.left + (width_of(work) - width_of(outer)) / 2);
+    const int top = at != nullptr ? at->y : std::max(work.top, work.top + (height_of(work) - height_of(outer)) / 2);
+    OffsetRect(&outer, left - outer.left, top - outer.top);
+    return outer;
+}
+
+void move_window_to(const RECT& outer) {
+    SetWindowPos(window, nullptr, outer.left, outer.top, width_of(outer), height_of(outer),
+                 SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+}
+
+// The view follows the client area: the largest whole factor that fits it, centred.
+bool fit_view_to_client(std::string& why) {
+    RECT client;
+    GetClientRect(window, &client);
+    bool fitted = false;
+    {
+        std::lock_guard guard(facility_lock());
+        fitted = fit_view(*frame_image(), client.right, client.bottom, why);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    return fitted;
 }
 
 void paint(HWND hwnd) {
-    std::lock_guard guard(facility_lock());
     PAINTSTRUCT paint_info;
     HDC dc = BeginPaint(hwnd, &paint_info);
-    const image& frame = *frame_image();
-    copy_rect(dc, {0, 0, frame.width, frame.height});
-    // Maximised, the window is larger than the frame: the rest stays black.
-    ExcludeClipRect(dc, 0, 0, frame.width, frame.height);
     RECT client;
     GetClientRect(hwnd, &client);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    paint_view(dc, client);
     EndPaint(hwnd, &paint_info);
 }
 
 void sample_and_copy() {
-    std::lock_guard guard(facility_lock());
-    sample_keyboard();
     region changed;
-    if (!take_changed_region(changed)) return;
+    {
+        std::lock_guard guard(facility_lock());
+        sample_keyboard();
+        if (!take_changed_region(changed)) return;
+        copy_into_view(*frame_image(), changed);
+    }
     HDC dc = GetDC(window);
-    for (const rect& r : changed.rects()) copy_rect(dc, r);
+    show_view(dc, changed);
     ReleaseDC(window, dc);
+}
+
+// Tells the system the window's frame has changed.
+void refresh_frame() {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
+RECT monitor_of_window() { return monitor_info(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)).rcMonitor; }
+
+void cover(const RECT& whole) {
+    SetWindowPos(window, HWND_TOP, whole.left, whole.top, width_of(whole), height_of(whole),
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
+// Full screen is the window without its frame over the whole of its monitor; back from it, the
+// window goes where it was, maximised if it was, at the factor of the monitor it is then on.
+void enter_full_screen() {
+    placement_before_full_screen.length = sizeof placement_before_full_screen;
+    if (GetWindowPlacement(window, &placement_before_full_screen) == 0) return;
+    full_screen = true;
+    full_screen_asked_again = false;
+    SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) & ~LONG_PTR{window_style});
+    cover(monitor_of_window());
+}
+
+// A window manager under Wine may hold the window to the fixed size it had, when it hears of the
+// full screen before Wine tells it that the window may now take any size: asked once more, it does.
+void keep_covering_the_monitor() {
+    if (!full_screen || full_screen_asked_again || IsIconic(window)) return;
+    const RECT whole = monitor_of_window();
+    RECT outer;
+    GetWindowRect(window, &outer);
+    if (EqualRect(&outer, &whole) != 0) return;
+    full_screen_asked_again = true;
+    cover(whole);
+}
+
+void leave_full_screen() {
+    full_screen = false;
+    SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | LONG_PTR{window_style});
+    SetWindowPlacement(window, &placement_before_full_screen);
+    refresh_frame();
+    if (IsZoomed(window) || IsIconic(window)) return;
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const POINT at{outer.left, outer.top};
+    move_window_to(
+        window_rect_at_dpi(window_dpi(window), work_area_of(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)), &at));
+}
+
+void switch_full_screen() {
+    if (full_screen)
+        leave_full_screen();
+    else
+        enter_full_screen();
+}
+
+// Moved onto a monitor of another density, the window takes that monitor's factor where the
+// system suggests it goes. Full screen it stays over its monitor, and maximised the system's
+// rectangle is the one.
+void dpi_changed(UINT dpi, const RECT& suggested) {
+    if (full_screen) return;
+    if (IsZoomed(window)) {
+        move_window_to(suggested);
+        return;
+    }
+    const POINT at{suggested.left, suggested.top};
+    move_window_to(window_rect_at_dpi(dpi, work_area_of(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST)), &at));
 }
 
 // Moving the window or tracking its menu runs a message loop of the system's inside ours, for as
@@ -94,8 +197,13 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     case WM_SYSKEYUP: {
         // The key's character, if it has one, has been posted by TranslateMessage already.
         const bool typed = message == WM_KEYDOWN && character_follows(hwnd);
-        std::lock_guard guard(facility_lock());
-        key_message(message, lparam, typed);
+        bool switches = false;
+        {
+            std::lock_guard guard(facility_lock());
+            switches = switches_full_screen(message, wparam, lparam);
+            key_message(message, lparam, typed);
+        }
+        if (switches) switch_full_screen();
         // The system keys go no further: Alt and F10 open no menu, Alt+F4 closes nothing.
         return 0;
     }
@@ -123,6 +231,14 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     }
     case WM_ERASEBKGND: return 1;  // painting covers the whole client area
     case WM_PAINT: paint(hwnd); return 0;
+    case WM_SIZE:
+        if (wparam != SIZE_MINIMIZED && window != nullptr) {
+            std::string why;
+            fit_view_to_client(why);  // the view it had stays when none of the new size can be made
+            keep_covering_the_monitor();
+        }
+        break;
+    case WM_DPICHANGED: dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
     case WM_ENTERSIZEMOVE:
     case WM_ENTERMENULOOP: modal_loop_entered(hwnd); break;
     case WM_EXITSIZEMOVE:
@@ -167,23 +283,22 @@ bool make_window(int width, int height, std::string& why) {
         return false;
     }
 
-    RECT frame_rect{0, 0, width, height};
-    AdjustWindowRect(&frame_rect, window_style, FALSE);
-    const int outer_width = frame_rect.right - frame_rect.left;
-    const int outer_height = frame_rect.bottom - frame_rect.top;
-    RECT work_area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);
-    const int x = work_area.left + (work_area.right - work_area.left - outer_width) / 2;
-    const int y = work_area.top + (work_area.bottom - work_area.top - outer_height) / 2;
-
+    // Made at factor 1 in the middle of the main monitor's work area, then given the factor of the
+    // monitor it is on, whose density only the window can tell.
+    frame_width = width;
+    frame_height = height;
+    const RECT outer =
+        window_rect_at_dpi(standard_dpi, work_area_of(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY)), nullptr);
     const std::wstring title = wide(program_name());
-    window = CreateWindowExW(0, class_name, title.c_str(), window_style, x < work_area.left ? work_area.left : x,
-                             y < work_area.top ? work_area.top : y, outer_width, outer_height, nullptr, nullptr,
-                             instance, nullptr);
+    window = CreateWindowExW(0, class_name, title.c_str(), window_style, outer.left, outer.top, width_of(outer),
+                             height_of(outer), nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         why = system_error_text("CreateWindowEx");
         return false;
     }
+    move_window_to(window_rect_at_dpi(window_dpi(window),
+                                      work_area_of(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)), nullptr));
+    if (!fit_view_to_client(why)) return false;
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     BringWindowToTop(window);
@@ -200,6 +315,7 @@ void close_window() {
         DestroyWindow(window);
         window = nullptr;
     }
+    drop_view();
     UnregisterClassW(class_name, GetModuleHandleW(nullptr));
 }
 

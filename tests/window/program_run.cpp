@@ -274,8 +274,15 @@ void program_run::follow_view() {
     }
 }
 
+void program_run::set_area(int x, int y, int width, int height) {
+    area_x_ = x;
+    area_y_ = y;
+    area_width_ = width;
+    area_height_ = height;
+}
+
 window_size program_run::area_size(Display* display) const {
-    if (compositor_ != nullptr) return {area_width_, area_height_};
+    if (compositor_ != nullptr || area_width_ > 0) return {area_width_, area_height_};
     Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;

@@ -83,6 +83,9 @@ public:
     window_size area_size(Display* display) const;  // on Wayland: as last found, see follow_view
     // On Wayland: finds where the compositor shows the window now, which a full screen changes.
     void follow_view();
+    // On X, where the window's X window holds its frame too, as Wine's does when it draws the frame
+    // itself: the drawable area within it, which is read from then on.
+    void set_area(int x, int y, int width, int height);
     // Weston draws its cursor into its output, over whatever lies beneath: it is kept beside the
     // window, or, for a window that fills the output, in the output's top-left corner, over the
     // black around a full-screen scene. Nothing on X, where a grab shows no cursor.

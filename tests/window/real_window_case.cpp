@@ -71,7 +71,11 @@ real_window_case::~real_window_case() {
 }
 
 void real_window_case::start(const program_setup& setup, bool focused) {
-    program = std::make_unique<program_run>(setup, server.display_name(), folder.path() + "/program", compositor.get());
+    program_setup with_density = setup;
+    // Wine reads no X resources: its own setting gives the density, the same for every display.
+    if (runs_the_windows_build()) with_density.environment["SEASIDE_WINE_DPI"] = std::to_string(on_desktop.dpi);
+    program = std::make_unique<program_run>(with_density, server.display_name(), folder.path() + "/program",
+                                            compositor.get());
     program->wait_for_window(display(), ours_);
     if (focused) program->take_focus(display());
 }

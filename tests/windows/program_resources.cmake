@@ -1,8 +1,9 @@
 # Reads the Windows program's resources back with windres and fails unless they hold what Explorer
 # shows of it, a version resource of VERSION with the product's name, description and licence, and
-# a manifest naming the Windows versions it supports, and the program's icon as its first icon
-# group, with each of the sizes SIZES (wrestool and icotool read it back), and a PE header that
-# makes it a windowed program, which the system starts with no console.
+# a manifest naming the Windows versions it supports and its awareness of each monitor's density,
+# and the program's icon as its first icon group, with each of the sizes SIZES (wrestool and
+# icotool read it back), and a PE header that makes it a windowed program, which the system starts
+# with no console.
 execute_process(COMMAND ${WINDRES} -i ${PROGRAM} -O rc OUTPUT_VARIABLE resources ERROR_VARIABLE errors
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -19,7 +20,11 @@ set(wanted
     "zlib licence"
     "RT_MANIFEST"
     "supportedOS Id=\"\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"\""  # Windows 7
-    "supportedOS Id=\"\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"\"") # Windows 10 and 11
+    "supportedOS Id=\"\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"\""  # Windows 10 and 11
+    # Aware of each monitor's density, in the schema of Windows 10 1703 and, for older systems,
+    # in that of 8.1, which Windows 7 reads as aware of the system's.
+    "<dpiAwareness xmlns=\"\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\"\">PerMonitorV2, PerMonitor</dpiAwareness>"
+    "<dpiAware xmlns=\"\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\"\">true/pm</dpiAware>")
 foreach(text IN LISTS wanted)
   string(FIND "${resources}" "${text}" at)
   if(at EQUAL -1)

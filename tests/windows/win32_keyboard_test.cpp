@@ -54,7 +54,9 @@ message down(int scan_code, LPARAM flags = 0, bool character_follows = false) {
     return {WM_KEYDOWN, 0, key(scan_code, flags), character_follows};
 }
 message up(int scan_code, LPARAM flags = 0) { return {WM_KEYUP, 0, key(scan_code, flags | repeated | released)}; }
-message system_down(int scan_code) { return {WM_SYSKEYDOWN, 0, key(scan_code) | LPARAM{1} << 29}; }
+message system_down(int scan_code, LPARAM flags = 0) {
+    return {WM_SYSKEYDOWN, 0, key(scan_code, flags) | LPARAM{1} << 29};
+}
 message character(WPARAM code_unit) { return {WM_CHAR, code_unit, key(0)}; }
 message focus(bool gained) { return {static_cast<UINT>(gained ? WM_SETFOCUS : WM_KILLFOCUS), 0, 0}; }
 
@@ -129,6 +131,65 @@ TEST_P(key_messages, fill_the_key_table_and_the_queue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(messages, key_messages, testing::ValuesIn(key_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+constexpr int enter_code = 0x1C;
+constexpr int left_alt = 0x38;
+constexpr LPARAM alt_context = LPARAM{1} << 29;
+
+// Enter pressed as a system key (an Alt is down) or as a plain one.
+message system_enter(LPARAM flags = 0) { return {WM_SYSKEYDOWN, VK_RETURN, key(enter_code, flags) | alt_context}; }
+message system_enter_up() { return {WM_SYSKEYUP, VK_RETURN, key(enter_code, repeated | released) | alt_context}; }
+message plain_enter() { return {WM_KEYDOWN, VK_RETURN, key(enter_code), true}; }
+message alt_up(LPARAM flags = 0) { return {WM_KEYUP, VK_MENU, key(left_alt, flags | repeated | released)}; }
+
+struct switch_case {
+    const char* name;
+    std::vector<message> messages;
+    int switches;
+    friend void PrintTo(const switch_case& c, std::ostream* out) { *out << c.name; }
+};
+
+const switch_case switch_cases[] = {
+    {"left_alt_enter", {system_down(left_alt), system_enter()}, 1},
+    {"left_alt_keypad_enter", {system_down(left_alt), system_enter(extended)}, 1},
+    {"held_enter_switches_once", {system_down(left_alt), system_enter(), system_enter(repeated)}, 1},
+    {"pressed_twice_switches_back", {system_down(left_alt), system_enter(), system_enter_up(), system_enter()}, 2},
+    {"right_alt_enter", {system_down(left_alt, extended), system_enter()}, 0},
+    {"enter_after_alt_let_go", {system_down(left_alt), alt_up(), plain_enter()}, 0},
+    {"enter_alone", {plain_enter()}, 0},
+    // AltGr is the right Alt with a Ctrl the system adds: Enter then comes as a plain key.
+    {"altgr_enter", {down(0x1D), down(left_alt, extended), plain_enter()}, 0},
+    {"alt_down_before_the_focus_came_back",
+     {system_down(left_alt), focus(false), focus(true), system_enter()},
+     0},
+};
+
+class full_screen_key : public testing::TestWithParam<switch_case> {
+protected:
+    void SetUp() override {
+        focus_message(true);
+        clear_key_queue();
+    }
+};
+
+TEST_P(full_screen_key, is_the_left_alt_with_enter_and_queues_nothing) {
+    int switches = 0;
+    for (const message& m : GetParam().messages) {
+        if (m.type == WM_SETFOCUS || m.type == WM_KILLFOCUS) {
+            focus_message(m.type == WM_SETFOCUS);
+            continue;
+        }
+        if (switches_full_screen(m.type, m.wparam, m.lparam)) ++switches;
+        key_message(m.type, m.lparam, m.character_follows);
+    }
+    EXPECT_EQ(switches, GetParam().switches);
+    if (GetParam().switches > 0) {
+        EXPECT_EQ(next_key(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(messages, full_screen_key, testing::ValuesIn(switch_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,12 @@
 # Runs the cross build's Windows programs under Wine, all in one fresh prefix per test run.
 #   wine.sh up STATE                       makes the prefix; STATE is a file that records where
 #   wine.sh run STATE PROGRAM [ARGUMENT...] runs PROGRAM in it, with its status and output
+#   wine.sh beside STATE PROGRAM [ARGUMENT...] runs PROGRAM while another program runs, on the same
+#                                          desktop, which it leaves as it is
 #   wine.sh down STATE                     stops its server and removes it
+# A program run takes the desktop's settings from SEASIDE_WINE_DPI, the density (LogPixels, 96 by
+# default), and SEASIDE_WINE_MANAGED, N for windows that Wine frames itself instead of a window
+# manager (Y by default).
 set -euo pipefail
 action=$1
 state=$2
@@ -39,14 +44,30 @@ up)
 run)
   WINEPREFIX=$(prefix_of_run)
   export WINEPREFIX
+  # The desktop reads its settings as it starts: set for this program, they need a new server, as
+  # a new display does. Those of the last program stay in the prefix until another wants others.
+  settings="${SEASIDE_WINE_DPI:-96} ${SEASIDE_WINE_MANAGED:-Y}"
+  settings_file=$WINEPREFIX/seaside-last-settings
+  if [ "$settings" != "$(cat "$settings_file" 2>/dev/null || echo "96 Y")" ]; then
+    env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${SEASIDE_WINE_DPI:-96}" \
+      /f </dev/null >/dev/null 2>&1
+    env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "${SEASIDE_WINE_MANAGED:-Y}" /f \
+      </dev/null >/dev/null 2>&1
+    printf '%s\n' "$settings" >"$settings_file"
+    rm -f "$WINEPREFIX/seaside-last-display"
+  fi
   # The server keeps what it learnt of the first display it met, the screen's size among it: on
-  # another display, or none, a new server starts afresh.
+  # another display, or none, a new server starts afresh. A display's name is handed out again once
+  # its server has gone, to one whose screen may have another size: the size counts too.
   display_file=$WINEPREFIX/seaside-last-display
-  if [ "${DISPLAY:-}" != "$(cat "$display_file" 2>/dev/null)" ]; then
+  screen_size() { xwininfo -root 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+  desktop=${DISPLAY:-}
+  [ -z "$desktop" ] || desktop="$desktop $(screen_size)"
+  if [ "$desktop" != "$(cat "$display_file" 2>/dev/null)" ]; then
     wineserver -k 2>/dev/null || true
     wineserver -w
     wineserver -p </dev/null >/dev/null 2>&1
-    printf '%s\n' "${DISPLAY:-}" >"$display_file"
+    printf '%s\n' "$desktop" >"$display_file"
   fi
   # The desktop process that a program's first window starts is bound to that program's display,
   # or to none, where no later window could open: it ends with the program. Until then it holds
@@ -72,6 +93,11 @@ run)
   finish
   exit "$status"
   ;;
+beside)
+  WINEPREFIX=$(prefix_of_run)
+  export WINEPREFIX
+  exec wine "$@" </dev/null
+  ;;
 down)
   [ -s "$state" ] || exit 0
   prefix=$(cat "$state")
@@ -80,7 +106,7 @@ down)
   rm -f -- "$state"
   ;;
 *)
-  echo "usage: $0 up|run|down STATE [PROGRAM ARGUMENT...]" >&2
+  echo "usage: $0 up|run|beside|down STATE [PROGRAM ARGUMENT...]" >&2
   exit 2
   ;;
 esac
