@@ -108,6 +108,9 @@ TEST_P(explorer_start, shows_no_console_hands_the_address_over_once_and_ends_wit
         EXPECT_TRUE(others.empty()) << "windows other than the program's were shown: " << testing::PrintToString(others);
     }
     end_with_escape();
+    // Without Wine's log of the processes it made, no console could be seen.
+    ASSERT_NE(program->output().find("NtCreateUserProcess"), std::string::npos)
+        << "Wine logged no process: WINEDEBUG=+process did not reach it";
     EXPECT_TRUE(consoles_with_a_window().empty()) << testing::PrintToString(consoles_with_a_window());
 }
 
