@@ -2,7 +2,7 @@
 # Installs the Debian or Ubuntu packages the build and the tests need, only those missing.
 # With "run": only those that building and running the scene needs. With "windows": those of the
 # Windows build instead, cross-compiled, and of its tests under Wine. With "packages": those that
-# make the packages and check them.
+# make the packages and check them. With "bench": those that bench/'s measure scripts run.
 set -euo pipefail
 
 packages=(
@@ -29,6 +29,11 @@ windows)
 packages)
   # dpkg-shlibdeps and the file command that CPack runs it with; the checkers; unzip.
   packages=(dpkg-dev file lintian desktop-file-utils appstream unzip)
+  ;;
+bench)
+  # The pygame peer, the profiler, the displays, a window manager for full screen, and XWayland
+  # beside weston, as a Wayland desktop has.
+  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland)
   ;;
 esac
 
