@@ -10,7 +10,7 @@ packages=(
   clang
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils openbox wmctrl
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston
 )

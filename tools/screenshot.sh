@@ -2,16 +2,22 @@
 # Photographs the scene: runs the built program in a private X server from the folder that holds
 # its pictures, saves its window as a PNG and ends both. Builds nothing.
 #
-#   tools/screenshot.sh PROGRAM PICTURE_FOLDER OUTPUT.png
+#   tools/screenshot.sh [--factor N] PROGRAM PICTURE_FOLDER OUTPUT.png
 #
-# Needs Xvfb, xdotool and ImageMagick's import.
+# With --factor, on a desktop that asks for N times the size (Xft.dpi 96 N), on a screen that
+# holds it. Needs Xvfb, xdotool, xprop and ImageMagick's import.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/own-display.sh"
-if [ $# -ne 3 ]; then
-  echo "usage: $0 PROGRAM PICTURE_FOLDER OUTPUT.png" >&2
+factor=1
+if [ "${1:-}" = --factor ]; then
+  factor=${2:-}
+  shift 2 || true
+fi
+if [ $# -ne 3 ] || ! [[ $factor =~ ^[1-9]$ ]]; then
+  echo "usage: $0 [--factor 1-9] PROGRAM PICTURE_FOLDER OUTPUT.png" >&2
   exit 2
 fi
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool xprop import; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
 done
 program=$(realpath "$1")
@@ -32,10 +38,12 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "$0: $*" >&2; exit 1; }
 
-start_own_x_server "$work" || exit 1
+# -noreset keeps the resources once xprop, their only client so far, has gone.
+start_own_x_server "$work" -screen 0 "$((550 * factor + 200))x$((316 * factor + 200))x24" -noreset || exit 1
 xvfb_pid=$own_x_pid
 export DISPLAY=$own_x_display
 unset WAYLAND_DISPLAY
+[ "$factor" -eq 1 ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * factor))"
 
 (cd "$pictures" && exec "$program") 2>"$work/stderr" &
 program_pid=$!

@@ -158,6 +158,12 @@ void queue_key_events(const SDL_Event* events, int count) {
     }
 }
 
+bool asks_for_full_screen(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    const SDL_Keysym& key = event.key.keysym;
+    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_LALT) != 0;
+}
+
 void finish_key_events() {
     if (awaiting_text) queue_key_without_text(*awaiting_text);
     awaiting_text.reset();

@@ -14,3 +14,8 @@ void sample_keyboard();
 void queue_key_events(const SDL_Event* events, int count);
 // After a cycle's last run of events: a key-down still waiting for its text has none.
 void finish_key_events();
+
+// Left Alt+Enter, the switch to full screen and back, which queues nothing, as Alt's keys queue
+// nothing. Right Alt is AltGr on many keyboards: Right Alt+Enter is Enter. A held key's repeats
+// switch nothing.
+bool asks_for_full_screen(const SDL_Event& event);

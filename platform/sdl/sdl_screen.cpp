@@ -3,13 +3,16 @@
 // the keyboard and copies the rectangles of the frame that changed since the last cycle to the
 // window. Other threads only wake it (news_wait.h).
 
+#include "desktop_density.h"
 #include "display_loss.h"
 #include "facility_lock.h"
 #include "frame.h"
+#include "full_screen_requests.h"
 #include "key_queue.h"
 #include "key_table.h"
 #include "news_wait.h"
 #include "platform.h"
+#include "scaling.h"
 #include "sdl_keyboard.h"
 #include "sdl_window_icon.h"
 #include "window_thread.h"
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #if defined(__linux__)
@@ -37,6 +41,10 @@ constexpr int longest_wait_ms = 1000;
 struct window_state {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
+    scaled_view view;  // where the frame lies on the surface
+    // The order of the surface's pixels where the scaled copy can write them; none for a surface
+    // of another format, which takes the frame at factor 1 through SDL's conversion.
+    std::optional<pixel_order> order;
 } state;
 
 
@@ -123,6 +131,46 @@ std::string sdl_reason(const char* what_failed) {
            (driver != nullptr ? driver : "none") + "')";
 }
 
+// At the desktop's factor, and never resizable: a sizing border would make the frame's blocks
+// uneven. Made hidden, as only the window tells which display and density it has, then sized,
+// centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale and draws
+// the window's surface up to it, pixel for pixel whatever the user's setting would have it.
+SDL_Window* create_window(const char* title, int width, int height) {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) return nullptr;
+    if (const int factor = desktop_factor_for(window, width, height); factor > 1) {
+        SDL_SetWindowSize(window, width * factor, height * factor);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_ShowWindow(window);
+    return window;
+}
+
+std::optional<pixel_order> copy_order(const SDL_PixelFormat& format) {
+    // SDL names 32-bit formats from the top byte down: XRGB is blue, green, red, X in memory.
+    switch (format.format) {
+    case SDL_PIXELFORMAT_XRGB8888:
+    case SDL_PIXELFORMAT_ARGB8888: return pixel_order::bgrx;
+    case SDL_PIXELFORMAT_XBGR8888:
+    case SDL_PIXELFORMAT_ABGR8888: return pixel_order::rgba;
+    default: return std::nullopt;
+    }
+}
+
+// A new surface, after the window's start or a change of its size: the frame at the largest
+// factor that fits it, centred, with black around; in a window of the frame's size at the
+// desktop's factor, that factor.
+void fit_the_frame_to_the_surface() {
+    const image& frame = *frame_image();
+    SDL_Surface* surface = state.surface;
+    state.order = copy_order(*surface->format);
+    const int factor = state.order ? largest_fitting_factor(frame.width, frame.height, surface->w, surface->h) : 1;
+    state.view = centred_view(frame.width, frame.height, factor, surface->w, surface->h);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
 bool make_window(int width, int height, std::string& why) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
     // A toy left open on a desk must not keep the screen lit all night.
@@ -139,8 +187,7 @@ bool make_window(int width, int height, std::string& why) {
         return false;
     }
     if (!driver_shows_windows(why)) return false;
-    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_SHOWN);
+    state.window = create_window(title.c_str(), width, height);
     if (state.window == nullptr) {
         why = sdl_reason("making the window");
         return false;
@@ -152,7 +199,8 @@ bool make_window(int width, int height, std::string& why) {
         return false;
     }
     start_waiting(state.window);
-    SDL_FillRect(state.surface, nullptr, SDL_MapRGB(state.surface->format, 0, 0, 0));
+    watch_full_screen_requests(state.window);
+    fit_the_frame_to_the_surface();
     SDL_UpdateWindowSurface(state.window);
     SDL_RaiseWindow(state.window);
     return true;
@@ -169,7 +217,21 @@ void close_window() {
 struct window_news {
     bool exposed = false;   // the display lost what it showed: send all of it again
     bool resized = false;   // the surface was dropped by SDL: fetch a new one and fill it
+    std::optional<bool> full_screen;  // asked for by Alt+Enter or the window manager
 };
+
+bool is_full_screen() { return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// Alt+Enter switches; the window manager's request says which way.
+void take_full_screen_news(const SDL_Event& event, window_news& news) {
+    if (asks_for_full_screen(event)) news.full_screen = !news.full_screen.value_or(is_full_screen());
+    if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
+}
+
+// The window goes back where it was, as the window manager or compositor keeps it.
+void switch_full_screen(bool full) {
+    if (full != is_full_screen()) SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
 window_news handle_window_events() {
     window_news news;
@@ -179,6 +241,7 @@ window_news handle_window_events() {
                                    SDL_LASTEVENT)) > 0) {
         for (int i = 0; i < count; ++i) {
             if (events[i].type == SDL_QUIT) end_program_if_the_compositor_is_gone(wayland_connection());
+            take_full_screen_news(events[i], news);
             if (events[i].type != SDL_WINDOWEVENT) continue;
             switch (events[i].window.event) {
             // The close button asks; only the program decides, through its key queue.
@@ -197,23 +260,29 @@ window_news handle_window_events() {
 }
 
 // The changed part of the frame that the window's surface has room for: a window manager may
-// have forced another size on the window.
-rect on_surface(const rect& changed) { return intersection(changed, {0, 0, state.surface->w, state.surface->h}); }
+// have forced a smaller size on the window.
+rect on_surface(const rect& changed) {
+    const scaled_view& v = state.view;
+    return intersection(changed, {0, 0, (state.surface->w - v.x) / v.factor, (state.surface->h - v.y) / v.factor});
+}
 
-// Copies a rectangle of the frame into the window's surface; the caller holds the facility lock.
-// False when SDL could not.
+// Copies a rectangle of the frame into the window's surface, scaled; the caller holds the
+// facility lock. False when SDL could not.
 bool copy_rect(const rect& area) {
     const image& frame = *frame_image();
     SDL_Surface* surface = state.surface;
     constexpr int pixel_bytes = sizeof(std::uint32_t);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    const bool copied =
-        SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGB888, frame.row(area.y) + area.x,
-                          frame.width * pixel_bytes, surface->format->format,
-                          static_cast<std::uint8_t*>(surface->pixels) +
-                              static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
-                              static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
-                          surface->pitch) == 0;
+    bool copied = true;
+    if (state.order)
+        copy_scaled(frame, area, state.view, surface->pixels, surface->pitch, *state.order);
+    else
+        copied = SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGB888, frame.row(area.y) + area.x,
+                                   frame.width * pixel_bytes, surface->format->format,
+                                   static_cast<std::uint8_t*>(surface->pixels) +
+                                       static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
+                                       static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
+                                   surface->pitch) == 0;
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return copied;
 }
@@ -226,19 +295,19 @@ int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& 
         const rect area = on_surface(r);
         if (area.empty()) continue;
         if (!copy_rect(area)) return -1;
-        sent[static_cast<std::size_t>(count++)] = SDL_Rect{area.x, area.y, area.width, area.height};
+        const rect shown = scaled_rect(state.view, area);
+        sent[static_cast<std::size_t>(count++)] = SDL_Rect{shown.x, shown.y, shown.width, shown.height};
     }
     return count;
 }
 
-// One cycle: the window's events, the keyboard, and what changed of the frame to the display.
-// False when SDL failed to show it: the surface is let go then, so that the next cycle asks for it
-// again and sends the whole frame, and nothing that changed is lost.
-bool refresh_once() {
+// The window's events, the keyboard, and what changed of the frame to the display. False when SDL
+// failed to show it: the surface is let go then, so that the next cycle asks for it again and
+// sends the whole frame, and nothing that changed is lost.
+bool show_what_changed(window_news& news) {
     SDL_PumpEvents();
     std::array<SDL_Rect, region::capacity> sent;
     int sent_count = 0;
-    window_news news;
     bool whole_frame = false;
     {
         std::lock_guard guard(facility_lock());
@@ -249,6 +318,7 @@ bool refresh_once() {
         // SDL drops the surface when the size changes, and may give none for a while.
         if (news.resized || state.surface == nullptr) {
             state.surface = SDL_GetWindowSurface(state.window);
+            if (state.surface != nullptr) fit_the_frame_to_the_surface();
             changed.add(rect{0, 0, frame_image()->width, frame_image()->height});
             whole_frame = true;
         }
@@ -267,6 +337,15 @@ bool refresh_once() {
         failed = SDL_UpdateWindowSurfaceRects(state.window, sent.data(), sent_count);
     if (failed != 0) state.surface = nullptr;
     return failed == 0;
+}
+
+// One cycle: what show_what_changed does, then a switch to full screen or back if one was asked.
+bool refresh_once() {
+    window_news news;
+    const bool shown = show_what_changed(news);
+    // Outside the lock too: the switch may wait for the window manager.
+    if (news.full_screen) switch_full_screen(*news.full_screen);
+    return shown;
 }
 
 // A cycle runs when there is news, an event of the window's or a changed frame, and no sooner

@@ -68,6 +68,10 @@ const key_case key_cases[] = {
     {"left_alt_with_an_arrow_queues_nothing", {{key_down(SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT)}}, {}},
     {"f10_queues_nothing", {{key_down(SDL_SCANCODE_F10, SDLK_F10)}}, {}},
     {"right_alt_types_as_alt_gr", {{key_down(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT), text_input("@")}}, {"@"}},
+    {"left_alt_with_enter_queues_nothing",
+     {{key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_LALT)}},
+     {}},
+    {"right_alt_with_enter_queues_enter", {{key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT)}}, {"\r"}},
     {"text_with_no_key_down_queued", {{text_input("ab")}}, {"a", "b"}},
     {"characters_in_code_page_437", {{text_input("\xc3\xa9"), text_input("\xe2\x96\x92"), text_input("\xce\xb1")}}, {"\x82", "\xb1", "\xe0"}},
     {"characters_outside_it_left_out", {{text_input("\xe2\x82\xac"), text_input("\xf0\x9f\x98\x80"), text_input("a\xe2\x82\xac" "b")}},
@@ -151,5 +155,38 @@ TEST(key_events_in_full_runs, a_batch_of_64_ending_in_a_key_down_with_its_text_n
     expected.push_back("b");
     EXPECT_EQ(taken_keys(), expected);
 }
+
+struct switch_case {
+    const char* name;
+    SDL_Event event;
+    bool switches;
+    friend void PrintTo(const switch_case& c, std::ostream* out) { *out << c.name; }
+};
+
+SDL_Event repeated(SDL_Event e) {
+    e.key.repeat = 1;
+    return e;
+}
+
+const switch_case switch_cases[] = {
+    {"left_alt_enter", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), true},
+    {"left_alt_keypad_enter", key_down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_LALT), true},
+    {"both_alts_enter", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT | KMOD_RALT), true},
+    {"left_alt_enter_with_num_lock", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT | KMOD_NUM), true},
+    {"a_repeat_of_a_held_left_alt_enter", repeated(key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)), false},
+    {"right_alt_enter", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT), false},
+    {"enter_alone", key_down(SDL_SCANCODE_RETURN, SDLK_RETURN), false},
+    {"left_alt_another_key", key_down(SDL_SCANCODE_F, SDLK_f, KMOD_LALT), false},
+    {"left_alt_enter_let_go", key_up(SDL_SCANCODE_RETURN, SDLK_RETURN), false},
+};
+
+class full_screen_switch : public testing::TestWithParam<switch_case> {};
+
+TEST_P(full_screen_switch, is_left_alt_with_enter_alone) {
+    EXPECT_EQ(asks_for_full_screen(GetParam().event), GetParam().switches);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, full_screen_switch, testing::ValuesIn(switch_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "real_window_case.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -69,32 +68,6 @@ struct desktop_case {
 
 class explorer_start : public real_window_case, public testing::WithParamInterface<desktop_case> {
 protected:
-    void start_window_manager() {
-        spawn_request request;
-        request.arguments = {"openbox", "--sm-disable"};
-        request.environment = {{"DISPLAY", server.display_name()}};
-        request.output_file = folder.path() + "/openbox.log";
-        window_manager_ = spawn(request);
-        const Atom check = XInternAtom(display(), "_NET_SUPPORTING_WM_CHECK", False);
-        const bool running = poll_until(
-            [&] {
-                Atom type = 0;
-                int format = 0;
-                unsigned long count = 0, after = 0;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(display(), DefaultRootWindow(display()), check, 0, 1, False, XA_WINDOW, &type,
-                                   &format, &count, &after, &data);
-                if (data != nullptr) XFree(data);
-                return count == 1;
-            },
-            10s);
-        if (!running) fail("openbox did not start");
-    }
-
-    ~explorer_start() override {
-        if (window_manager_ > 0) end_process(window_manager_, false);
-    }
-
     // What Wine says of the consoles it makes: one with a window is the one a person sees.
     std::vector<std::string> consoles_with_a_window() const {
         std::vector<std::string> found;
@@ -105,9 +78,6 @@ protected:
                 found.push_back(line);
         return found;
     }
-
-private:
-    pid_t window_manager_ = -1;
 };
 
 TEST_P(explorer_start, shows_no_console_hands_the_address_over_once_and_ends_with_escape) {

@@ -90,6 +90,31 @@ std::string window_name(Display* display, Window window) {
     return text;
 }
 
+bool has_property(Display* display, Window window, Atom property) {
+    int count = 0;
+    Atom* properties = XListProperties(display, window, &count);
+    const bool found = properties != nullptr && std::find(properties, properties + count, property) != properties + count;
+    if (properties != nullptr) XFree(properties);
+    return found;
+}
+
+// A window manager marks the windows it manages with WM_STATE: the client's own window, inside its
+// frame. None when there is none within.
+Window managed_window_within(Display* display, Window window, Atom wm_state) {
+    if (has_property(display, window, wm_state)) return window;
+    Window root = 0, parent = 0, found = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) found = managed_window_within(display, children[i], wm_state);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+bool window_manager_runs(Display* display) {
+    return has_property(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
+}
+
 }  // namespace
 
 bool program_runs_over_sdl() {
@@ -162,31 +187,29 @@ bool program_run::display_lost_beneath_it() const { return runs_the_windows_buil
 void program_run::wait_for_window(Display* display, const std::vector<Window>& ours) {
     const auto find = [&] {
         if (compositor_ != nullptr) {
-            if (const std::optional<shown_view> shown_view = view()) {
-                window_ = compositor_->output_window();
-                area_x_ = shown_view->x;
-                area_y_ = shown_view->y;
-                area_width_ = shown_view->width;
-                area_height_ = shown_view->height;
-            }
+            follow_view();
+            if (area_width_ > 0) window_ = compositor_->output_window();
             return window_ != 0 || !running();
         }
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
         if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return false;
+        const bool managed = window_manager_runs(display);
+        const Atom wm_state = XInternAtom(display, "WM_STATE", False);
         for (unsigned i = 0; i < count && window_ == 0; ++i) {
             if (std::find(ours.begin(), ours.end(), children[i]) != ours.end()) continue;
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-                window_ = children[i];
+            if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+            window_ = managed ? managed_window_within(display, children[i], wm_state) : children[i];
         }
         if (children != nullptr) XFree(children);
         return window_ != 0 || !running();
     };
     poll_until(find, 20s, 20ms);
     if (window_ != 0) {
-        if (compositor_ != nullptr) park_the_cursor_beside_the_window(display);
+        keep_the_cursor_off_the_window(display);
         return;
     }
     if (!running())
@@ -197,20 +220,44 @@ void program_run::wait_for_window(Display* display, const std::vector<Window>& o
 
 std::optional<shown_view> program_run::view() const { return toplevel_of(compositor_->views(), pid_); }
 
-// Weston draws its cursor into its output, over whatever lies beneath: it is kept off the window,
-// in a strip beside it wide enough for the cursor's picture: weston places a window at random
-// within an output 210 columns wider than this one, so at least 40 columns from one side.
-void program_run::park_the_cursor_beside_the_window(Display* display) const {
-    const int x = area_x_ >= 40 ? 4 : area_x_ + area_width_ + 4;
-    const auto clear = [&] {
-        compositor_->move_pointer_to(display, x, 4);
+// Weston places a window at random within an output 210 columns wider than this one, so at least
+// 40 columns from one side: the cursor's picture fits in a strip there.
+void program_run::keep_the_cursor_off_the_window(Display* display) {
+    if (compositor_ == nullptr) return;
+    follow_view();
+    const weston_output output = compositor_->output();
+    const bool fills_the_output =
+        area_width_ >= output.width * output.scale && area_height_ >= output.height * output.scale;
+    const int x = fills_the_output ? 0 : area_x_ >= 40 ? 4 : area_x_ + area_width_ + 4;
+    const int y = fills_the_output ? 0 : 4;
+    std::optional<shown_view> cursor;
+    const auto placed = [&] {
+        compositor_->move_pointer_to(display, x, y);
+        cursor.reset();
         for (const shown_view& v : compositor_->views())
-            if (v.role == "wl_pointer-cursor")
-                return v.x + v.width <= area_x_ || v.x >= area_x_ + area_width_ || v.y + v.height <= area_y_ ||
-                       v.y >= area_y_ + area_height_;
-        return true;
+            if (v.role == "wl_pointer-cursor") cursor = v;
+        // Over a window that fills the output, it is the window's cursor, set once the pointer enters.
+        if (!cursor) return !fills_the_output;
+        const bool beside = cursor->x + cursor->width <= area_x_ || cursor->x >= area_x_ + area_width_ ||
+                            cursor->y + cursor->height <= area_y_ || cursor->y >= area_y_ + area_height_;
+        return beside || (fills_the_output && cursor->x <= 0 && cursor->y <= 0);
     };
-    if (!poll_until(clear, 5s, 20ms)) throw std::runtime_error("weston's cursor stays over the window");
+    if (!poll_until(placed, 5s, 20ms)) throw std::runtime_error("weston's cursor stays over the window");
+    cursor_over_window_.reset();
+    if (fills_the_output && cursor) {
+        cursor->x -= area_x_;
+        cursor->y -= area_y_;
+        cursor_over_window_ = cursor;
+    }
+}
+
+void program_run::follow_view() {
+    if (const std::optional<shown_view> shown_view = view()) {
+        area_x_ = shown_view->x;
+        area_y_ = shown_view->y;
+        area_width_ = shown_view->width;
+        area_height_ = shown_view->height;
+    }
 }
 
 window_size program_run::area_size(Display* display) const {

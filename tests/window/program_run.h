@@ -68,13 +68,22 @@ public:
     bool display_lost_beneath_it() const;
 
     // Waits for the program's window to be shown; throws, with what the program wrote, when it
-    // ends or the time is up first.
+    // ends or the time is up first. Under a window manager the window is the program's own, inside
+    // the manager's frame.
     void wait_for_window(Display* display, const std::vector<Window>& ours);
     Window window() const { return window_; }
     // The window's drawable area within its X window, and its size.
     int area_x() const { return area_x_; }
     int area_y() const { return area_y_; }
-    window_size area_size(Display* display) const;  // on Wayland: as the window was first shown
+    window_size area_size(Display* display) const;  // on Wayland: as last found, see follow_view
+    // On Wayland: finds where the compositor shows the window now, which a full screen changes.
+    void follow_view();
+    // Weston draws its cursor into its output, over whatever lies beneath: it is kept beside the
+    // window, or, for a window that fills the output, in the output's top-left corner, over the
+    // black around a full-screen scene. Nothing on X, where a grab shows no cursor.
+    void keep_the_cursor_off_the_window(Display* display);
+    // Where weston draws its cursor over the window (in the window's pixels), if it does.
+    const std::optional<shown_view>& cursor_over_the_window() const { return cursor_over_window_; }
     bool shown(Display* display) const;
     std::string title(Display* display) const;
     // The Wayland app id by which a desktop finds its menu entry and icon; "" on X.
@@ -108,7 +117,6 @@ private:
     std::vector<std::string> command_;
     // The compositor's view of the window; none when gone.
     std::optional<shown_view> view() const;
-    void park_the_cursor_beside_the_window(Display* display) const;
 
     pid_t pid_ = -1;
     std::optional<int> status_;
@@ -120,4 +128,5 @@ private:
     int area_y_ = 0;
     int area_width_ = 0;  // as the compositor showed the window first
     int area_height_ = 0;
+    std::optional<shown_view> cursor_over_window_;
 };

@@ -4,8 +4,10 @@
 #include "deadline.h"
 #include "screen_grab.h"
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -42,10 +44,32 @@ program_setup standard_pictures() {
     return setup;
 }
 
-real_window_case::real_window_case() {
+namespace {
+
+constexpr int room_beside_the_output = 40;
+
+weston_output output_on(const desktop& on) { return {on.output_width, on.output_height, on.output_scale}; }
+
+x_server server_for(const std::string& folder, const desktop& on) {
+    if (!cases_on_wayland()) return x_server(folder, on.width, on.height);
+    return x_server(folder, on.output_width * on.output_scale + room_beside_the_output,
+                    on.output_height * on.output_scale + room_beside_the_output);
+}
+
+}  // namespace
+
+real_window_case::real_window_case(const desktop& on)
+    : on_desktop(on), server(server_for(folder.path(), on)) {
     adopt_orphans();
     std::remove(kept_frame_file().c_str());  // one from an earlier failed run would mislead
-    if (cases_on_wayland()) compositor = std::make_unique<weston>(folder.path(), display(), server.display_name());
+    if (cases_on_wayland())
+        compositor = std::make_unique<weston>(folder.path(), display(), server.display_name(), output_on(on));
+    else if (on.dpi != 96)
+        server.set_resources("Xft.dpi:\t" + std::to_string(on.dpi) + "\n");
+}
+
+real_window_case::~real_window_case() {
+    if (window_manager_ > 0) end_process(window_manager_, false);
 }
 
 void real_window_case::start(const program_setup& setup, bool focused) {
@@ -64,7 +88,18 @@ seen_frame real_window_case::look() {
         if (!program->running()) why += "; the program ended, having written: " + program->output();
         fail(why);
     }
-    seen_frame frame{std::move(*image), std::nullopt, std::nullopt};
+    // Weston's cursor over a full-screen window lies on the black around the scene, and is not the window's.
+    if (const std::optional<shown_view>& cursor = program->cursor_over_the_window())
+        for (int y = std::max(0, cursor->y); y < std::min(image->height, cursor->y + cursor->height); ++y)
+            for (int x = std::max(0, cursor->x); x < std::min(image->width, cursor->x + cursor->width); ++x)
+                image->at(x, y) = 0;
+    std::variant<picture, std::string> shown = unscaled(*image, shown_as, window_width, window_height);
+    if (std::string* why = std::get_if<std::string>(&shown)) {
+        // A compositor's window may have changed its size since it was found.
+        if (compositor) program->follow_view();
+        return {std::move(*image), std::nullopt, std::nullopt, std::move(*why)};
+    }
+    seen_frame frame{std::move(std::get<picture>(shown)), std::nullopt, std::nullopt, {}};
     frame.ship = find_ship(frame.image);
     frame.lollipop = find_lollipop(frame.image);
     return frame;
@@ -81,7 +116,7 @@ seen_frame real_window_case::wait_for(const std::string& what, const frame_test&
     const bool seen = poll_until(
         [&] {
             frame = look();
-            why = unmet(*frame);
+            why = frame->shape.empty() ? unmet(*frame) : frame->shape;
             return why.empty();
         },
         timeout, 5ms);
@@ -90,13 +125,14 @@ seen_frame real_window_case::wait_for(const std::string& what, const frame_test&
 }
 
 void real_window_case::watch_frames(int changes, const frame_test& test) {
+    const auto unmet = [&](const seen_frame& frame) { return frame.shape.empty() ? test(frame) : frame.shape; };
     seen_frame last = look();
-    if (const std::string why = test(last); !why.empty()) fail(why, &last);
+    if (const std::string why = unmet(last); !why.empty()) fail(why, &last);
     int seen = 0;
     const bool done = poll_until(
         [&] {
             seen_frame frame = look();
-            if (const std::string why = test(frame); !why.empty()) fail(why, &frame);
+            if (const std::string why = unmet(frame); !why.empty()) fail(why, &frame);
             if (frame.ship != last.ship || frame.lollipop != last.lollipop) ++seen;
             last = std::move(frame);
             return seen >= changes;
@@ -129,6 +165,73 @@ void real_window_case::focus_other_window() {
     const Window window = ours_.empty() ? other_window() : ours_.front();
     XSetInputFocus(display(), window, RevertToPointerRoot, CurrentTime);
     XSync(display(), False);
+}
+
+void real_window_case::follow_the_window_to(window_size size) {
+    if (!compositor) return;
+    const bool seen = poll_until(
+        [&] {
+            program->follow_view();
+            const window_size now = program->area_size(display());
+            return now.width == size.width && now.height == size.height;
+        },
+        10s, 20ms);
+    if (!seen) {
+        const window_size now = program->area_size(display());
+        fail("the compositor shows the window at " + std::to_string(now.width) + " x " + std::to_string(now.height) +
+             ", not " + std::to_string(size.width) + " x " + std::to_string(size.height));
+    }
+    program->keep_the_cursor_off_the_window(display());
+}
+
+point real_window_case::window_position() {
+    if (compositor) {
+        program->follow_view();
+        return {program->area_x(), program->area_y()};
+    }
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display(), program->window(), DefaultRootWindow(display()), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void real_window_case::press_alt_enter() {
+    keys.hold(XK_Alt_L);
+    keys.tap(XK_Return);
+    keys.let_go(XK_Alt_L);
+}
+
+void real_window_case::start_window_manager() {
+    spawn_request request;
+    request.arguments = {"openbox", "--sm-disable"};
+    request.environment = {{"DISPLAY", server.display_name()}};
+    request.output_file = folder.path() + "/openbox.log";
+    window_manager_ = spawn(request);
+    const Atom check = XInternAtom(display(), "_NET_SUPPORTING_WM_CHECK", False);
+    const bool running = poll_until(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display(), DefaultRootWindow(display()), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data);
+            if (data != nullptr) XFree(data);
+            return count == 1;
+        },
+        10s);
+    if (!running) fail("openbox did not start");
+}
+
+void real_window_case::ask_for_full_screen(bool on) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(program->window()));
+    spawn_request request;
+    request.arguments = {"wmctrl", "-i", "-r", id, "-b", std::string(on ? "add" : "remove") + ",fullscreen"};
+    request.environment = {{"DISPLAY", server.display_name()}};
+    request.output_file = folder.path() + "/wmctrl.log";
+    const std::optional<int> status = wait_for_exit(spawn(request), 10s);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) fail("wmctrl failed");
 }
 
 void real_window_case::end_display() {

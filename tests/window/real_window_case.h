@@ -11,6 +11,7 @@
 #include "keyboard.h"
 #include "picture.h"
 #include "program_run.h"
+#include "scaled_picture.h"
 #include "scene_pictures.h"
 #include "temp_folder.h"
 #include "weston.h"
@@ -22,9 +23,10 @@
 #include <string>
 
 struct seen_frame {
-    picture image;
+    picture image;  // the frame the window shows, at factor 1; the window's own pixels when shape says why not
     std::optional<point> ship;
     std::optional<point> lollipop;
+    std::string shape;  // why the window shows no frame as the case expects it (see shown_as), or ""
 };
 
 // Tells why a frame is not yet the one wanted, or "" when it is.
@@ -37,13 +39,27 @@ bool cases_on_wayland();
 // The three pictures as the program finds them in its folder, for the standard scene.
 program_setup standard_pictures();
 
+// The desktop a case runs on: on X its screen and the density its resources give, on Wayland
+// the compositor's output. The X server then holds the output and a strip beside it for the
+// suite's own window.
+struct desktop {
+    int width = 800;  // the X server's screen, in its pixels
+    int height = 600;
+    int dpi = 96;  // Xft.dpi in the root window's resources; none set at 96, as on a plain X server
+    int output_width = 760;  // in the compositor's own units: its pixels are these times the scale
+    int output_height = 560;
+    int output_scale = 1;
+};
+
 class real_window_case : public testing::Test {
 protected:
-    real_window_case();
+    explicit real_window_case(const desktop& on = {});
+    ~real_window_case() override;
 
     // Starts the program and waits for its window, giving it the keyboard's focus unless told not to.
     void start(const program_setup& setup = standard_pictures(), bool focused = true);
 
+    // The window's picture, taken as the scene shown as shown_as says.
     seen_frame look();
     // The window shows black until the program's first frame: this waits that out.
     void wait_for_scene(const scene_buffers& buffers = standard_buffers());
@@ -56,6 +72,19 @@ protected:
     Window other_window();
     void focus_other_window();
 
+    // On Wayland, once the window changes its size: waits until the compositor shows it at the
+    // size, then keeps weston's cursor off it. Nothing on X.
+    void follow_the_window_to(window_size size);
+    // Where the window's drawable area lies on the screen (on Wayland, on the compositor's output).
+    point window_position();
+    // Left Alt held, Enter tapped: the switch to full screen and back.
+    void press_alt_enter();
+
+    // Starts openbox on the X server and waits until it manages windows; it ends with the case.
+    void start_window_manager();
+    // What wmctrl -b add,fullscreen (or remove) asks of the window manager for the program's window.
+    void ask_for_full_screen(bool on);
+
     // Ends the program's display under it: the X server, or the Wayland compositor.
     void end_display();
 
@@ -66,14 +95,18 @@ protected:
 
     Display* display() const { return server.display(); }
 
+    desktop on_desktop;
     temp_folder folder;
-    x_server server{folder.path()};
+    x_server server;
     keyboard keys{server.display()};
     std::unique_ptr<weston> compositor;  // on Wayland
     std::unique_ptr<program_run> program;
+    // How the window shows the scene: the factor in the window's own pixels, and where.
+    scene_view shown_as;
 
 private:
     std::vector<Window> ours_;
+    pid_t window_manager_ = -1;
 };
 
 // "" when the frame is the scene of these buffers with the pictures where they are seen.

@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int output_width = 760;
-constexpr int output_height = 560;
-
 // The picture kept still and exact, and no client of weston's own beside the one under test.
 constexpr const char* config_text =
     "[core]\nidle-time=0\n"
@@ -34,7 +31,7 @@ std::string file_text(const fs::path& path) {
     return text.str();
 }
 
-Window mapped_top_window(Display* display) {
+Window mapped_top_window(Display* display, int width) {
     Window root = 0, parent = 0, found = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -42,7 +39,7 @@ Window mapped_top_window(Display* display) {
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
-            attributes.width == output_width)
+            attributes.width == width)
             found = children[i];
     }
     if (children != nullptr) XFree(children);
@@ -78,15 +75,16 @@ std::vector<shown_view> parse_scene_graph(const std::string& text) {
 
 }  // namespace
 
-weston::weston(const std::string& folder, Display* x_display, const std::string& x_display_name)
-    : folder_(folder), runtime_dir_(folder + "/runtime") {
+weston::weston(const std::string& folder, Display* x_display, const std::string& x_display_name,
+               const weston_output& output)
+    : folder_(folder), runtime_dir_(folder + "/runtime"), output_size_(output) {
     fs::create_directories(runtime_dir_);
     fs::permissions(runtime_dir_, fs::perms::owner_all);
     std::ofstream(folder_ + "/weston.ini") << config_text;
     spawn_request request;
     request.arguments = {"weston", "--backend=x11-backend.so", "--socket=" + socket_, "--use-pixman", "--debug",
-                         "--width=" + std::to_string(output_width), "--height=" + std::to_string(output_height),
-                         "--config=" + folder_ + "/weston.ini"};
+                         "--width=" + std::to_string(output.width), "--height=" + std::to_string(output.height),
+                         "--scale=" + std::to_string(output.scale), "--config=" + folder_ + "/weston.ini"};
     request.environment = {{"DISPLAY", x_display_name}, {"XDG_RUNTIME_DIR", runtime_dir_}, {"WAYLAND_DISPLAY", std::nullopt}};
     request.output_file = folder_ + "/weston.log";
     pid_ = spawn(request);
@@ -95,7 +93,7 @@ weston::weston(const std::string& folder, Display* x_display, const std::string&
             if (wait_for_exit(pid_, 0ms)) return true;
             struct stat socket_file{};
             if (stat((runtime_dir_ + "/" + socket_).c_str(), &socket_file) != 0) return false;
-            output_ = mapped_top_window(x_display);
+            output_ = mapped_top_window(x_display, output.width * output.scale);
             return output_ != 0;
         },
         20s, 20ms);
@@ -129,7 +127,14 @@ std::vector<shown_view> weston::views() const {
     request.output_file = out;
     const pid_t reader = spawn(request);
     if (!wait_for_exit(reader, 5s)) end_process(reader, false);
-    return parse_scene_graph(file_text(out));
+    std::vector<shown_view> views = parse_scene_graph(file_text(out));
+    for (shown_view& view : views) {
+        view.x *= output_size_.scale;
+        view.y *= output_size_.scale;
+        view.width *= output_size_.scale;
+        view.height *= output_size_.scale;
+    }
+    return views;
 }
 
 void weston::move_pointer_to(Display* display, int x, int y) const {

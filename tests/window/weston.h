@@ -18,14 +18,26 @@ struct shown_view {
     std::string role;    // "xdg_toplevel", "wl_pointer-cursor"...
     std::string title;   // a top-level window's
     std::string app_id;  // a top-level window's
-    int x = 0, y = 0, width = 0, height = 0;  // on the output, which starts at the X window's corner
+    // In the output window's pixels, whose top-left corner is the output's: the compositor's own
+    // units times the output's scale.
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The output as the compositor's clients meet it: its size in the compositor's units, and its
+// scale, the device pixels per unit along each side.
+struct weston_output {
+    int width = 760;
+    int height = 560;
+    int scale = 1;
 };
 
 class weston {
 public:
     // Starts it on the X display and waits until it takes clients and its output is shown; throws
-    // with the reason (and its log) on failure.
-    weston(const std::string& folder, Display* x_display, const std::string& x_display_name);
+    // with the reason (and its log) on failure. The X display must hold the output's window, of
+    // its size times its scale.
+    weston(const std::string& folder, Display* x_display, const std::string& x_display_name,
+           const weston_output& output = {});
     ~weston();
     weston(const weston&) = delete;
     weston& operator=(const weston&) = delete;
@@ -33,6 +45,7 @@ public:
     const std::string& socket_name() const { return socket_; }  // a client's WAYLAND_DISPLAY
     const std::string& runtime_dir() const { return runtime_dir_; }  // and its XDG_RUNTIME_DIR
     Window output_window() const { return output_; }
+    const weston_output& output() const { return output_size_; }
 
     // What it shows now, from its scene graph.
     std::vector<shown_view> views() const;
@@ -46,6 +59,7 @@ private:
     std::string folder_;
     std::string runtime_dir_;
     std::string socket_ = "seaside-case";
+    weston_output output_size_;
     pid_t pid_ = -1;
     Window output_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "deadline.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/scrnsaver.h>
 #include <fcntl.h>
@@ -52,11 +53,12 @@ std::string read_display_number(int fd, pid_t server, std::chrono::milliseconds 
 
 }  // namespace
 
-x_server::x_server(const std::string& folder) : log_(folder + "/xvfb.log") {
+x_server::x_server(const std::string& folder, int width, int height) : log_(folder + "/xvfb.log") {
     int number_pipe[2];
     if (pipe2(number_pipe, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     spawn_request request;
-    request.arguments = {"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0", "800x600x24",
+    request.arguments = {"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0",
+                         std::to_string(width) + "x" + std::to_string(height) + "x24",
                          "-nolisten", "tcp", "-noreset"};
     request.output_file = log_;
     request.inherited_fd = number_pipe[1];
@@ -104,6 +106,12 @@ void x_server::end() {
 
 void x_server::cut_off_client_of(Window window) {
     XKillClient(display_, window);
+    XSync(display_, False);
+}
+
+void x_server::set_resources(const std::string& text) {
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     XSync(display_, False);
 }
 

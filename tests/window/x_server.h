@@ -11,8 +11,9 @@
 
 class x_server {
 public:
-    // Starts the server and connects; throws with the reason (and the server's log) on failure.
-    explicit x_server(const std::string& folder);
+    // Starts the server with one screen of this size and connects; throws with the reason (and the
+    // server's log) on failure.
+    explicit x_server(const std::string& folder, int width = 800, int height = 600);
     ~x_server();
     x_server(const x_server&) = delete;
     x_server& operator=(const x_server&) = delete;
@@ -28,6 +29,11 @@ public:
     void end();
     // Closes the connection of the client that made the window, as xkill does.
     void cut_off_client_of(Window window);
+
+    // Puts the text into the root window's RESOURCE_MANAGER, where a desktop keeps settings such
+    // as Xft.dpi for its clients to read. The server runs with -noreset, so the property stays
+    // whichever client set it.
+    void set_resources(const std::string& text);
 
     // The screen saver comes on after this long with no input.
     void set_screen_saver_delay(std::chrono::seconds delay);

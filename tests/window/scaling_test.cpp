@@ -1,0 +1,169 @@
+// The scene at the size the desktop asks for, and in full screen: every frame pixel an exact block
+// of the window's pixels, black around, and the steering, the video line and Escape as at factor 1.
+
+#include "real_window_case.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+class scaled_scene : public real_window_case {
+protected:
+    using real_window_case::real_window_case;
+
+    void SetUp() override {
+        if (runs_the_windows_build()) GTEST_SKIP() << "Wine's desktop takes its density from LogPixels, not Xft.dpi";
+    }
+
+    // Holds both arrows until the ship stands in the corner of their two limits, every frame the
+    // scene.
+    void steer_into_corner(KeySym one, KeySym other, const corner_range& corner) {
+        keys.hold(one);
+        keys.hold(other);
+        wait_for("the ship in the corner " + describe(corner), [&](const seen_frame& f) {
+            if (std::string why = ship_within(f, corner); !why.empty()) return why;
+            return scene_difference(f, standard_buffers());
+        });
+        keys.let_go(one);
+        keys.let_go(other);
+    }
+
+    // To the top right, across the video line, and back to the bottom left: all four limits, and
+    // the address handed over once.
+    void steer_to_every_limit() {
+        steer_into_corner(XK_Up, XK_Right, bobbing_around(351, -100));
+        steer_into_corner(XK_Down, XK_Left, bobbing_around(0, 137));
+        EXPECT_EQ(program->opener_calls().size(), 1u);
+    }
+
+    // Up to the limit at the top, short of the video line.
+    void steer_up() { steer_into_corner(XK_Up, XK_Left, bobbing_around(0, -100)); }
+};
+
+// 0 for a factor: the case says nothing there.
+struct density_case {
+    const char* name;
+    desktop on;
+    int factor_on_x;
+    int factor_on_wayland;
+    friend void PrintTo(const density_case& d, std::ostream* out) { *out << d.name; }
+};
+
+class density : public scaled_scene, public testing::WithParamInterface<density_case> {
+protected:
+    density() : scaled_scene(GetParam().on) {}
+};
+
+TEST_P(density, shows_every_frame_pixel_as_a_block_of_the_factor_and_steers_as_at_factor_1) {
+    const int factor = compositor ? GetParam().factor_on_wayland : GetParam().factor_on_x;
+    if (factor == 0) GTEST_SKIP() << "not a case on this display";
+    shown_as = {factor, scene_placement::fills_the_window};
+    start();
+    const window_size size = program->area_size(display());
+    EXPECT_EQ(size.width, 550 * factor);
+    EXPECT_EQ(size.height, 316 * factor);
+    if (const std::optional<window_size> fixed = program->fixed_size(display())) {
+        EXPECT_EQ(fixed->width, 550 * factor) << "the window may be resized";
+        EXPECT_EQ(fixed->height, 316 * factor) << "the window may be resized";
+    } else if (!compositor) {
+        ADD_FAILURE() << "the window does not ask to keep one size";
+    }
+    wait_for_scene();
+    steer_to_every_limit();
+    end_with_escape();
+}
+
+// On X the density is the resources' Xft.dpi over 96, to the nearest whole number with halves up,
+// at most what the screen holds; on Wayland it is the output's scale, which SDL gives.
+const density_case densities[] = {
+    {"dpi_192", {.width = 1200, .height = 700, .dpi = 192, .output_scale = 2}, 2, 2},
+    {"dpi_288", {.width = 1700, .height = 1000, .dpi = 288, .output_scale = 3}, 3, 3},
+    {"dpi_144_rounds_up", {.width = 1200, .height = 700, .dpi = 144}, 2, 0},
+    {"dpi_120_rounds_down", {.width = 1200, .height = 700, .dpi = 120}, 1, 0},
+    // 1100 x 632 would not fit the screen.
+    {"dpi_192_on_a_screen_too_small", {.width = 1000, .height = 700, .dpi = 192}, 1, 0},
+};
+INSTANTIATE_TEST_SUITE_P(desktops, density, testing::ValuesIn(densities),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class switch_by { alt_enter, window_manager_request };
+
+struct full_screen_case {
+    const char* name;
+    desktop on;
+    switch_by how;
+    scene_view windowed_on_x, full_on_x;
+    scene_view windowed_on_wayland, full_on_wayland;  // a factor of 0: not a case there
+    friend void PrintTo(const full_screen_case& c, std::ostream* out) { *out << c.name; }
+};
+
+class full_screen : public scaled_scene, public testing::WithParamInterface<full_screen_case> {
+protected:
+    full_screen() : scaled_scene(GetParam().on) {}
+
+    void switch_to(bool full, const scene_view& view) {
+        if (GetParam().how == switch_by::alt_enter)
+            press_alt_enter();
+        else
+            ask_for_full_screen(full);
+        shown_as = view;
+        if (!compositor) return;
+        const weston_output& output = compositor->output();
+        follow_the_window_to(full ? window_size{output.width * output.scale, output.height * output.scale}
+                                  : window_size{window_width * view.factor, window_height * view.factor});
+    }
+};
+
+// Switched to full screen and back, under a window manager on X: the scene centred at the largest
+// factor that fits, black around, and steered there as in the window; back in its window, where
+// the window was; and Escape ends the program in full screen.
+TEST_P(full_screen, shows_the_scene_centred_at_the_largest_factor_and_goes_back_where_it_was) {
+    const full_screen_case& c = GetParam();
+    const scene_view windowed = compositor ? c.windowed_on_wayland : c.windowed_on_x;
+    const scene_view full = compositor ? c.full_on_wayland : c.full_on_x;
+    if (full.factor == 0) GTEST_SKIP() << "not a case on this display";
+    if (!compositor) start_window_manager();
+    shown_as = windowed;
+    start();
+    wait_for_scene();
+    const point before = window_position();
+
+    switch_to(true, full);
+    wait_for_scene();
+    steer_to_every_limit();
+
+    switch_to(false, windowed);
+    wait_for_scene();
+    const point after = window_position();
+    EXPECT_EQ(after, before) << "the window was at " << describe(before) << ", it is at " << describe(after);
+    steer_up();
+
+    switch_to(true, full);
+    wait_for_scene();
+    end_with_escape();
+}
+
+// On Wayland the outputs leave room above the scene for weston's cursor, which it draws into
+// them.
+constexpr scene_view at(int factor) { return {factor, scene_placement::fills_the_window}; }
+constexpr scene_view centred_at(int factor) { return {factor, scene_placement::centred}; }
+constexpr scene_view none{0, scene_placement::fills_the_window};
+
+const full_screen_case full_screens[] = {
+    {"by_alt_enter",
+     {.width = 1200, .height = 700, .output_width = 1160, .output_height = 700},
+     switch_by::alt_enter, at(1), centred_at(2), at(1), centred_at(2)},
+    // On Wayland the output's scale times a factor of the program's own.
+    {"by_alt_enter_at_dpi_192",
+     {.width = 1700, .height = 1000, .dpi = 192, .output_width = 1160, .output_height = 700, .output_scale = 2},
+     switch_by::alt_enter, at(2), centred_at(3), at(2), centred_at(4)},
+    // As wmctrl -b add,fullscreen asks: the window manager sets the window's state, and tells the
+    // window nothing more.
+    {"by_the_window_manager",
+     {.width = 1200, .height = 700},
+     switch_by::window_manager_request, at(1), centred_at(2), none, none},
+};
+INSTANTIATE_TEST_SUITE_P(ways, full_screen, testing::ValuesIn(full_screens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
