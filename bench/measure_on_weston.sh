@@ -32,7 +32,7 @@ for tool in weston Xwayland Xvfb xdotool perf; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
 done
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target seaside blended_blocks >/dev/null
+cmake --build build -j "$(nproc)" --target seaside blended_blocks output_scale_probe >/dev/null
 
 start_measuring
 export PYGAME_HIDE_SUPPORT_PROMPT=1
@@ -162,3 +162,12 @@ for mode in idle steered; do
     "$(ratio "$(awk -v a="${cpu[seaside.wayland.$mode]}" -v b="${weston_cpu[seaside.wayland.$mode]}" 'BEGIN {print a + b}')" \
       "$(awk -v a="${cpu[seaside.x11.$mode]}" -v b="${weston_cpu[seaside.x11.$mode]}" -v c="${xwayland_cpu[seaside.x11.$mode]}" 'BEGIN {print a + b + c}')")"
 done
+
+# A driver chosen by the outputs' scale needs it before SDL starts: the first probe of a fresh
+# process each time, the median of eleven.
+probe_folder=$(mktemp -d -p "$work")
+start_own_weston "$probe_folder" --scale="$scale"
+children+=("$own_x_pid" "$own_weston_pid")
+for _ in $(seq 11); do
+  XDG_RUNTIME_DIR=$own_runtime_dir WAYLAND_DISPLAY=$own_wayland_display "$root/build/bench/output_scale_probe" 1
+done | sort -n -k 2 | awk '{v[NR] = $2; s = $1} END {printf "the outputs'"'"' scale (%d) learnt before SDL starts: %.2f ms (median of 11 starts)\n", s, v[6]}'
