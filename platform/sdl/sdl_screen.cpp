@@ -7,7 +7,7 @@
 #include "display_loss.h"
 #include "facility_lock.h"
 #include "frame.h"
-#include "full_screen_requests.h"
+#include "x11_full_screen.h"
 #include "key_queue.h"
 #include "key_table.h"
 #include "news_wait.h"
@@ -228,9 +228,10 @@ void take_full_screen_news(const SDL_Event& event, window_news& news) {
     if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
 }
 
-// The window goes back where it was, as the window manager or compositor keeps it.
+// Back from full screen the window manager (or the compositor) puts the window where it was.
 void switch_full_screen(bool full) {
-    if (full != is_full_screen()) SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (full == is_full_screen() || (full && !full_screen_can_be_had())) return;
+    SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 window_news handle_window_events() {

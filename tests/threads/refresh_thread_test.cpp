@@ -4,12 +4,14 @@
 // events, samples the keyboard and copies the frame: under ThreadSanitizer these tests show the
 // frame, the key table and the key queue race-free.
 //
-// The SDL calls the refresh thread makes are wrapped at link time (--wrap) to count its cycles,
-// what it copies into the window's surface and what it sends to the display, and to make them fail.
+// The SDL calls the refresh thread makes, and the facility's scaled copy into the window's surface,
+// are wrapped at link time (--wrap) to count its cycles, what it copies into the surface and what
+// it sends to the display, and to make the SDL calls fail.
 
 #include "image.h"
 #include "platform.h"
 #include "region.h"
+#include "scaling.h"
 #include "sdl_events.h"
 #include "window_thread.h"
 
@@ -37,9 +39,8 @@ std::atomic<int> cycles{0};
 std::atomic<bool> pumped_not_taken{false};
 std::atomic<int> takings{0};
 std::atomic<int> surfaces_asked{0};
-// How many of the next calls fail: a null window surface, a pixel copy, a request to the display.
+// How many of the next calls fail: a null window surface, a request to the display.
 std::atomic<int> null_surfaces{0};
-std::atomic<int> failing_copies{0};
 std::atomic<int> failing_sends{0};
 std::atomic<int> whole_sends{0};
 // What the refresh thread copied into the window's surface and sent to the display.
@@ -68,7 +69,10 @@ extern "C" {
 void __real_SDL_PumpEvents();
 int __real_SDL_PeepEvents(SDL_Event*, int, SDL_eventaction, Uint32, Uint32);
 SDL_Surface* __real_SDL_GetWindowSurface(SDL_Window*);
-int __real_SDL_ConvertPixels(int, int, Uint32, const void*, int, Uint32, void*, int);
+// copy_scaled, by its name to the linker.
+void __real__Z11copy_scaledRK5imageRK4rectRK11scaled_viewPvl11pixel_order(const image&, const rect&,
+                                                                          const scaled_view&, void*, std::ptrdiff_t,
+                                                                          pixel_order);
 int __real_SDL_UpdateWindowSurface(SDL_Window*);
 int __real_SDL_UpdateWindowSurfaceRects(SDL_Window*, const SDL_Rect*, int);
 
@@ -91,18 +95,16 @@ SDL_Surface* __wrap_SDL_GetWindowSurface(SDL_Window* window) {
     return __real_SDL_GetWindowSurface(window);
 }
 
-int __wrap_SDL_ConvertPixels(int width, int height, Uint32 from_format, const void* from, int from_pitch,
-                             Uint32 to_format, void* to, int to_pitch) {
-    const image_handle frame = screen();
-    const auto offset = static_cast<const std::uint32_t*>(from) - frame->pixels().data();
+void __wrap__Z11copy_scaledRK5imageRK4rectRK11scaled_viewPvl11pixel_order(const image& frame, const rect& area,
+                                                                          const scaled_view& view, void* target,
+                                                                          std::ptrdiff_t pitch, pixel_order order) {
     {
         std::lock_guard guard(last_copy_lock);
-        last_copy = {static_cast<int>(offset % frame->width), static_cast<int>(offset / frame->width), width, height};
+        last_copy = area;
     }
-    if (fails(failing_copies)) return -1;
     copies.fetch_add(1);
-    pixels_copied.fetch_add(static_cast<long>(width) * height);
-    return __real_SDL_ConvertPixels(width, height, from_format, from, from_pitch, to_format, to, to_pitch);
+    pixels_copied.fetch_add(static_cast<long>(area.width) * area.height);
+    __real__Z11copy_scaledRK5imageRK4rectRK11scaled_viewPvl11pixel_order(frame, area, view, target, pitch, order);
 }
 
 int __wrap_SDL_UpdateWindowSurface(SDL_Window* window) {
@@ -327,7 +329,7 @@ struct failing_call {
 
 class failed_showing : public facility, public testing::WithParamInterface<failing_call> {};
 
-// A frame that SDL could not copy or send is sent whole by the next cycle, which needs no news.
+// A frame that SDL could not send is sent whole by the next cycle, which needs no news.
 TEST_P(failed_showing, loses_nothing_of_what_changed) {
     draw_frame(0);
     ASSERT_TRUE(full_cycles(2));
@@ -340,7 +342,6 @@ TEST_P(failed_showing, loses_nothing_of_what_changed) {
 }
 
 const failing_call failing_calls[] = {
-    {"pixel_copy", &failing_copies},
     {"request_to_the_display", &failing_sends},
 };
 INSTANTIATE_TEST_SUITE_P(sdl_calls, failed_showing, testing::ValuesIn(failing_calls),

@@ -83,6 +83,10 @@ seen_frame real_window_case::look() {
     std::optional<picture> image =
         grab(display(), program->window(), program->area_x(), program->area_y(), size.width, size.height);
     server.take_error();
+    // A window that changes its size between the two calls cannot be read as it was: the next
+    // look will see it at its new size.
+    if (!image && program->running() && program->shown(display()))
+        return {picture(), std::nullopt, std::nullopt, "the window changed its size while it was read"};
     if (!image) {
         std::string why = "the window can no longer be read";
         if (!program->running()) why += "; the program ended, having written: " + program->output();

@@ -166,4 +166,18 @@ const full_screen_case full_screens[] = {
 INSTANTIATE_TEST_SUITE_P(ways, full_screen, testing::ValuesIn(full_screens),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An X server with no window manager has nobody to make the window full screen: Alt+Enter leaves
+// it as it is, the whole frame still in it.
+using no_window_manager = scaled_scene;
+
+TEST_F(no_window_manager, alt_enter_leaves_the_window_as_it_is) {
+    if (compositor) GTEST_SKIP() << "the compositor manages the window";
+    start();
+    wait_for_scene();
+    press_alt_enter();
+    watch_frames(8, [](const seen_frame& f) { return scene_difference(f, standard_buffers()); });
+    steer_up();
+    end_with_escape();
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "full_screen_requests.h"
+#include "x11_full_screen.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -6,6 +6,7 @@
 namespace {
 
 struct watch {
+    Display* display = nullptr;
     Window window = 0;
     Atom state = 0;
     Atom full_screen = 0;
@@ -35,11 +36,26 @@ void watch_full_screen_requests(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
     Display* display = info.info.x11.display;
+    watched.display = display;
     watched.window = info.info.x11.window;
     watched.state = XInternAtom(display, "_NET_WM_STATE", False);
     watched.full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     watched.full = false;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool full_screen_can_be_had() {
+    if (watched.display == nullptr) return true;
+    // An EWMH window manager names a window of its own on the root window.
+    const Atom check = XInternAtom(watched.display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(watched.display, DefaultRootWindow(watched.display), check, 0, 1, False, XA_WINDOW, &type,
+                       &format, &count, &after, &data);
+    if (data != nullptr) XFree(data);
+    return count == 1;
 }
 
 std::optional<bool> full_screen_request(const SDL_Event& event) {
