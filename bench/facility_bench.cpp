@@ -266,20 +266,24 @@ window& the_window() {
     return made;
 }
 
-// As the refresh thread does for a frame drawn whole: convert into the window's
-// surface, then send it to the display.
+// As the refresh thread does for a frame drawn whole: the scaled copy into the window's surface,
+// at factor 1 in a window of the frame's size, then the surface sent to the display.
 void frame_refresh_copy(benchmark::State& state) {
     window& w = the_window();
     if (w.surface == nullptr) {
         state.SkipWithError("no display: run under bench/run_benchmarks.sh");
         return;
     }
+    const Uint32 format = w.surface->format->format;
+    if (format != SDL_PIXELFORMAT_XRGB8888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        state.SkipWithError("a window surface of another format than the frame's");
+        return;
+    }
     const image& frame = *screen();
     const SDL_Rect lines{0, 0, w.surface->w, w.surface->h};
     for (auto _ : state) {
         SDL_PumpEvents();
-        SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGB888, frame.pixels().data(), frame.width * 4,
-                          w.surface->format->format, w.surface->pixels, w.surface->pitch);
+        copy_scaled(frame, {0, 0, frame.width, frame.height}, scaled_view{}, w.surface->pixels, w.surface->pitch);
         SDL_UpdateWindowSurfaceRects(w.handle, &lines, 1);
     }
 }
