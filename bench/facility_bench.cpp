@@ -9,6 +9,7 @@
 #include "frame_damage.h"
 #include "image.h"
 #include "platform.h"
+#include "scaling.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -101,6 +102,52 @@ void copy_sdl_blit(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 550 * 316 * 4);
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
+}
+
+// ---- The scaled copy of a changed rectangle into a window's pixels ----
+
+// What changes when the steered ship moves three pixels: its picture and where it was, down to
+// the frame's bottom edge.
+constexpr rect ship_moved_rect{60, 104, 203, 212};
+
+// A window at factor, the frame centred in it with a margin as in full screen, its rows padded as
+// a window surface's may be.
+struct scaled_window {
+    scaled_view view;
+    std::ptrdiff_t pitch;
+    std::vector<std::uint32_t> pixels;
+
+    explicit scaled_window(int factor)
+        : view{factor, 16, 8}, pitch(static_cast<std::ptrdiff_t>(550 * factor + 32 + 8) * 4),
+          pixels(static_cast<std::size_t>(pitch / 4) * (316 * factor + 16)) {}
+};
+
+void scaled_seaside(benchmark::State& state, int factor, pixel_order order) {
+    const image& frame = *the_scene().background;
+    scaled_window window(factor);
+    for (auto _ : state) {
+        copy_scaled(frame, ship_moved_rect, window.view, window.pixels.data(), window.pitch, order);
+        benchmark::ClobberMemory();
+    }
+    const rect to = scaled_rect(window.view, ship_moved_rect);
+    state.SetBytesProcessed(state.iterations() * to.width * to.height * 4);
+}
+
+// The floor: the same bytes written, row by row, from a source already at the window's size.
+void scaled_memcpy(benchmark::State& state, int factor) {
+    scaled_window window(factor);
+    const rect to = scaled_rect(window.view, ship_moved_rect);
+    const std::vector<std::uint32_t> from(window.pixels.size(), 0x00123456u);
+    const std::size_t first = static_cast<std::size_t>(to.y) * (window.pitch / 4) + to.x;
+    const std::size_t row_bytes = static_cast<std::size_t>(to.width) * 4;
+    for (auto _ : state) {
+        for (int y = 0; y < to.height; ++y) {
+            const std::size_t at = first + static_cast<std::size_t>(y) * (window.pitch / 4);
+            std::memcpy(window.pixels.data() + at, from.data() + at, row_bytes);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * to.width * to.height * 4);
 }
 
 // ---- Transparent drawing, wholly inside the frame ----
@@ -219,20 +266,24 @@ window& the_window() {
     return made;
 }
 
-// As the refresh thread does for a frame drawn whole: convert into the window's
-// surface, then send it to the display.
+// As the refresh thread does for a frame drawn whole: the scaled copy into the window's surface,
+// at factor 1 in a window of the frame's size, then the surface sent to the display.
 void frame_refresh_copy(benchmark::State& state) {
     window& w = the_window();
     if (w.surface == nullptr) {
         state.SkipWithError("no display: run under bench/run_benchmarks.sh");
         return;
     }
+    const Uint32 format = w.surface->format->format;
+    if (format != SDL_PIXELFORMAT_XRGB8888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        state.SkipWithError("a window surface of another format than the frame's");
+        return;
+    }
     const image& frame = *screen();
     const SDL_Rect lines{0, 0, w.surface->w, w.surface->h};
     for (auto _ : state) {
         SDL_PumpEvents();
-        SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGB888, frame.pixels().data(), frame.width * 4,
-                          w.surface->format->format, w.surface->pixels, w.surface->pitch);
+        copy_scaled(frame, {0, 0, frame.width, frame.height}, scaled_view{}, w.surface->pixels, w.surface->pitch);
         SDL_UpdateWindowSurfaceRects(w.handle, &lines, 1);
     }
 }
@@ -267,6 +318,11 @@ public:
             ratio(at + ": SDL load and convert / ours", at + "/SDL_LoadBMP_ConvertSurfaceFormat", at + "/seaside",
                   "at least 1");
         }
+        for (const char* factor : {"1", "2", "3"}) {
+            const std::string at = std::string("scaled_203x212_at_") + factor;
+            ratio(at + ": ours / memcpy of its bytes", at + "/seaside", at + "/memcpy", "at most 1.25");
+            ratio(at + ": ours for a canvas / memcpy of its bytes", at + "/seaside_canvas", at + "/memcpy", "");
+        }
         ratio("frame like the last / frame drawn whole", "frame/like_the_last", "frame/drawn_whole", "");
         ratio("frame with the ship moved / frame drawn whole", "frame/ship_moved", "frame/drawn_whole", "");
         ratio("frame drawn whole / the refresh thread's copy of it to the window", "frame/drawn_whole",
@@ -298,6 +354,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("copy/seaside", copy_seaside);
     benchmark::RegisterBenchmark("copy/memcpy", copy_memcpy);
     benchmark::RegisterBenchmark("copy/SDL_BlitSurface", copy_sdl_blit);
+    for (int factor = 1; factor <= 3; ++factor) {
+        const std::string at = "scaled_203x212_at_" + std::to_string(factor);
+        benchmark::RegisterBenchmark((at + "/seaside").c_str(), scaled_seaside, factor, pixel_order::bgrx);
+        benchmark::RegisterBenchmark((at + "/seaside_canvas").c_str(), scaled_seaside, factor, pixel_order::rgba);
+        benchmark::RegisterBenchmark((at + "/memcpy").c_str(), scaled_memcpy, factor);
+    }
     for (const picture& p : {ship_picture, lollipop_picture}) {
         const std::string at = "transparent_" + std::to_string(p.width) + "x" + std::to_string(p.height);
         benchmark::RegisterBenchmark((at + "/seaside").c_str(), key_seaside, p);

@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # The running scene beside its peers, each in a fresh X server (Xvfb) of its own, for
 # MEASURE_SECONDS (10) each: the program, the same scene written over pygame
-# (bench/pygame_scene.py) and an SDL window of the scene's size that only waits (the floor).
+# (bench/pygame_scene.py), an SDL window of the scene's size that only waits (the idle floor),
+# and, given its source with --floor FILE.c, the floor scene: the least a program can do to show
+# the same scene on X11 (one thread, Xlib and MIT-SHM, only the moved rectangles put).
+#
+# --at 2 gives each X server room for the scene at 2x and Xft.dpi 192 in its resources, as a
+# desktop at 200 % does, and makes the pygame scene the same size with pygame.SCALED; --at
+# full-screen switches both to full screen (Alt+Enter, pygame.FULLSCREEN) on a 1920 x 1080 screen,
+# under a window manager (openbox).
+# The idle window and the floor scene know neither, and run at 1x only.
 #
 # Each runs twice: left alone, so that only the bobbing moves, and with the arrows held in turn
 # through XTEST. For each it reports the program's CPU share of one core and its peak resident
@@ -10,15 +18,27 @@
 # and a stand-in opener that opens nothing. Last, the time from the start of the program and of the
 # pygame scene to their first frame on the screen, the median of five starts.
 #
-# Needs Xvfb, xdotool and Debian's python3-pygame; builds the program and the idle window.
+# Needs Xvfb, xdotool, xprop, Debian's python3-pygame and for full screen openbox
+# (scripts/install-deps.sh bench installs them); builds the program and the idle window,
+# and the floor scene with cc (libx11-dev, libxext-dev).
 set -euo pipefail
+usage() { echo "usage: $0 [--floor FILE.c] [--at 1|2|full-screen]" >&2; exit 2; }
+floor_source= at=1
+while [ $# -gt 0 ]; do
+  case $1 in
+  --floor) [ $# -ge 2 ] || usage; floor_source=$(realpath "$2"); shift 2 ;;
+  --at) [ $# -ge 2 ] || usage; at=$2; shift 2 ;;
+  *) usage ;;
+  esac
+done
+case $at in 1 | 2 | full-screen) ;; *) usage ;; esac
 cd "$(dirname "$0")/.."
 source scripts/own-display.sh
 source bench/measuring.sh
 seconds=${MEASURE_SECONDS:-10}
 root=$PWD
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop $([ "$at" != full-screen ] || echo openbox); do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
 done
 PYGAME_HIDE_SUPPORT_PROMPT=1 /usr/bin/python3 -c 'import pygame' 2>/dev/null || { echo "$0: python3-pygame is not installed" >&2; exit 1; }
@@ -26,6 +46,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target seaside idle_sdl_window first_frame >/dev/null
 
 start_measuring
+if [ -n "$floor_source" ]; then
+  cc -O2 -o "$work/floor_scene" "$floor_source" -lX11 -lXext -lm
+fi
 export SDL_FRAMEBUFFER_ACCELERATION=0 SDL_VIDEO_ALLOW_SCREENSAVER=1
 export PYGAME_HIDE_SUPPORT_PROMPT=1
 unset WAYLAND_DISPLAY
@@ -33,10 +56,31 @@ unset WAYLAND_DISPLAY
 written_bytes() { awk '/^wchar:/ {print $2}' /proc/"$1"/io; }
 peak_kib() { awk '/^VmHWM:/ {print $2}' /proc/"$1"/status; }
 
+# The screen each run gets: room for 2x with a margin, or a common laptop's for full screen.
+screen_arguments=()
+case $at in
+2) screen_arguments=(-screen 0 1280x800x24 -noreset) ;;
+full-screen) screen_arguments=(-screen 0 1920x1080x24 -noreset) ;;
+esac
+
 start_x_server() {  # extra Xvfb arguments; sets display and x_pid
-  start_own_x_server "$work" "$@"
+  start_own_x_server "$work" "${screen_arguments[@]}" "$@"
   display=$own_x_display x_pid=$own_x_pid
   children+=("$x_pid")
+  # -noreset keeps the resources once xprop, which set them, has gone.
+  [ "$at" != 2 ] || DISPLAY=$display xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi: 192"
+  # Without a window manager an SDL window asked for full screen keeps its size.
+  if [ "$at" = full-screen ]; then
+    DISPLAY=$display openbox >/dev/null 2>&1 &
+    children+=($!)
+    sleep 0.5
+  fi
+}
+
+# Switches the program in front to full screen as a user would, with the left Alt and Enter.
+to_full_screen() {
+  DISPLAY=$display xdotool key --clearmodifiers alt+Return
+  sleep 1
 }
 
 # Holds each arrow for a second in turn, until killed.
@@ -50,10 +94,10 @@ steer() {
   done
 }
 
-# measure NAME MODE X_ARGUMENTS... -- COMMAND...: prints program CPU %, peak MiB, X CPU %, bytes/s.
+# measure PROGRAM MODE X_ARGUMENTS... -- COMMAND...: prints program CPU %, peak MiB, X CPU %, bytes/s.
 measure() {
-  local mode=$1
-  shift
+  local program=$1 mode=$2
+  shift 2
   local x_arguments=()
   while [ "$1" != -- ]; do x_arguments+=("$1"); shift; done
   shift
@@ -66,6 +110,7 @@ measure() {
   [ -n "$window" ] || window=$(DISPLAY=$display timeout 5 xdotool search --sync --onlyvisible --name . | head -n 1)
   DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 1
+  [ "$at" != full-screen ] || [ "$program" != seaside ] || to_full_screen
   local steering=
   if [ "$mode" = steered ]; then
     steer &
@@ -88,34 +133,46 @@ measure() {
     'BEGIN {printf "%.2f %.1f %.2f %.2f\n", c / (s * 1e7), kib / 1024, x / (s * 1e7), b / (s * 1e6)}'
 }
 
-programs=(seaside pygame idle)
+programs=(seaside pygame)
+[ "$at" != 1 ] || programs+=(idle)
+[ "$at" != 1 ] || [ -z "$floor_source" ] || programs+=(floor)
+pygame_size=
+case $at in 2) pygame_size=scaled ;; full-screen) pygame_size=full-screen ;; esac
 command_of() {
   case $1 in
   seaside) echo "$root/build/seaside" ;;
-  pygame) echo "/usr/bin/python3 $root/bench/pygame_scene.py" ;;
+  pygame) echo "/usr/bin/python3 $root/bench/pygame_scene.py $pygame_size" ;;
   idle) echo "$root/build/bench/idle_sdl_window" ;;
+  floor) echo "$work/floor_scene" ;;
   esac
 }
 
 declare -A cpu memory x_cpu bytes x_cpu_without_shm
 for mode in idle steered; do
+  for program in seaside pygame idle floor; do
+    cpu[$program.$mode]=- memory[$program.$mode]=- x_cpu[$program.$mode]=-
+    bytes[$program.$mode]=- x_cpu_without_shm[$program.$mode]=-
+  done
   for program in "${programs[@]}"; do
     read -r -a command <<<"$(command_of "$program")"
-    read -r c m x _ <<<"$(measure "$mode" -- "${command[@]}")"
-    read -r _ _ xn b <<<"$(measure "$mode" -extension MIT-SHM -- "${command[@]}")"
+    read -r c m x _ <<<"$(measure "$program" "$mode" -- "${command[@]}")"
     cpu[$program.$mode]=$c memory[$program.$mode]=$m x_cpu[$program.$mode]=$x
+    # The floor scene needs MIT-SHM.
+    [ "$program" != floor ] || continue
+    read -r _ _ xn b <<<"$(measure "$program" "$mode" -extension MIT-SHM -- "${command[@]}")"
     bytes[$program.$mode]=$b x_cpu_without_shm[$program.$mode]=$xn
   done
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 
-echo "Over $seconds s each on $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo):"
-printf '%-46s %9s %9s %9s %14s\n' "" seaside pygame idle "seaside/pygame"
+echo "At $at, over $seconds s each on $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo):"
+printf '%-46s %9s %9s %9s %9s %14s %13s\n' "" seaside pygame idle floor "seaside/pygame" "seaside/floor"
 row() {  # label, table name, mode, unit
   local -n table=$2
-  printf '%-46s %9s %9s %9s %14s\n' "$1" "${table[seaside.$3]}$4" "${table[pygame.$3]}$4" "${table[idle.$3]}$4" \
-    "$(ratio "${table[seaside.$3]}" "${table[pygame.$3]}")"
+  printf '%-46s %9s %9s %9s %9s %14s %13s\n' "$1" "${table[seaside.$3]}$4" "${table[pygame.$3]}$4" \
+    "${table[idle.$3]}$4" "${table[floor.$3]}$4" "$(ratio "${table[seaside.$3]}" "${table[pygame.$3]}")" \
+    "$(ratio "${table[seaside.$3]}" "${table[floor.$3]}")"
 }
 for mode in idle steered; do
   row "$mode: CPU, % of one core" cpu "$mode" ""

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The seaside scene written over pygame, the peer that bench/measure_running.sh measures the
 program against: the same three pictures from the working directory, the same steps in each pass
-and the same 18 ms pause. Escape ends it."""
+and the same 18 ms pause. Escape ends it. Given "scaled", it is drawn at the largest whole factor
+the desktop holds (pygame.SCALED); given "full-screen", in full screen as well."""
 
 import math
 import os
 import subprocess
+import sys
 import time
 
 os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
@@ -27,8 +29,9 @@ def keyed_picture(name):
 
 
 def main():
+    sizes = {"": 0, "scaled": pygame.SCALED, "full-screen": pygame.SCALED | pygame.FULLSCREEN}
     pygame.display.init()
-    screen = pygame.display.set_mode((550, 316))
+    screen = pygame.display.set_mode((550, 316), sizes[sys.argv[1] if len(sys.argv) > 1 else ""])
     pygame.display.set_caption("pygame_scene")
     background = pygame.image.load("background.bmp").convert()
     ship = keyed_picture("goodship.bmp")

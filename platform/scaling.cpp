@@ -34,6 +34,32 @@ std::uint32_t in_order(std::uint32_t pixel, pixel_order order) {
     return 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
 }
 
+// Each pixel of a row n times over. With n and the order known here, the compiler writes several
+// pixels at a time; over a factor only known at run time it writes one by one, at four times the
+// cost of a plain copy of the same bytes.
+template <int n, pixel_order order>
+void widen_row_by(const std::uint32_t* __restrict from, int width, std::uint32_t* __restrict out) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = in_order(from[x], order);
+        for (int i = 0; i < n; ++i) out[x * n + i] = pixel;
+    }
+}
+
+template <pixel_order order>
+void widen_row(const std::uint32_t* from, int width, int n, std::uint32_t* out) {
+    switch (n) {
+    case 1: return widen_row_by<1, order>(from, width, out);
+    case 2: return widen_row_by<2, order>(from, width, out);
+    case 3: return widen_row_by<3, order>(from, width, out);
+    case 4: return widen_row_by<4, order>(from, width, out);
+    default:
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = in_order(from[x], order);
+            for (int i = 0; i < n; ++i) *out++ = pixel;
+        }
+    }
+}
+
 }  // namespace
 
 void copy_scaled(const image& frame, const rect& area, const scaled_view& view, void* target, std::ptrdiff_t pitch,
@@ -51,11 +77,10 @@ void copy_scaled(const image& frame, const rect& area, const scaled_view& view, 
             std::memcpy(row, from, row_bytes);
             continue;
         }
-        std::uint32_t* out = row;
-        for (int x = 0; x < area.width; ++x) {
-            const std::uint32_t pixel = in_order(from[x], order);
-            for (int i = 0; i < n; ++i) *out++ = pixel;
-        }
+        if (order == pixel_order::rgba)
+            widen_row<pixel_order::rgba>(from, area.width, n, row);
+        else
+            widen_row<pixel_order::bgrx>(from, area.width, n, row);
         // The block's other rows are the same as its first.
         for (int i = 1; i < n; ++i)
             std::memcpy(reinterpret_cast<std::uint8_t*>(row) + static_cast<std::ptrdiff_t>(i) * pitch, row, row_bytes);

@@ -3,7 +3,8 @@
 # With "run": only those that building and running the scene needs. With "windows": those of the
 # Windows build instead, cross-compiled, and of its tests under Wine. With "packages": those that
 # make the packages and check them. With "web": the browser's build (emscripten) and what its tests
-# drive (Chromium through WebDriver, from Debian's Python).
+# drive (Chromium through WebDriver, from Debian's Python). With "bench": those that bench/'s
+# measure scripts run.
 set -euo pipefail
 
 packages=(
@@ -33,6 +34,11 @@ packages)
   ;;
 web)
   packages=(cmake make emscripten chromium chromium-driver python3-selenium)
+  ;;
+bench)
+  # The pygame peer, the profiler, the displays, a window manager for full screen, and XWayland
+  # beside weston, as a Wayland desktop has.
+  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland)
   ;;
 esac
 

@@ -10,6 +10,7 @@
 #     own_wayland_display and own_runtime_dir, which a client gets as WAYLAND_DISPLAY and
 #     XDG_RUNTIME_DIR (and no DISPLAY). With --xwayland, as a Wayland desktop runs, it serves X
 #     clients too through XWayland, started at the first one: own_xwayland_display (":N") names it.
+#     Other arguments go to weston; with --scale=N its Xvfb has room for the output at that scale.
 #
 # FOLDER is the caller's, for the logs and the compositor's socket; the caller ends the processes.
 
@@ -57,7 +58,11 @@ INI
 start_own_weston() {
   local folder=$1
   shift
-  start_own_x_server "$folder" -screen 0 1100x800x24 || return 1
+  local scale=1 argument
+  for argument in "$@"; do
+    case $argument in --scale=*) scale=${argument#--scale=} ;; esac
+  done
+  start_own_x_server "$folder" -screen 0 $((1100 * scale))x$((800 * scale))x24 || return 1
   own_runtime_dir=$folder/runtime
   mkdir -p "$own_runtime_dir"
   chmod 700 "$own_runtime_dir"
