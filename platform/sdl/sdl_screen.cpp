@@ -65,8 +65,8 @@ bool display_named(std::string& why) {
 // Otherwise it goes through XWayland, where it has a framebuffer of its own, with no OpenGL stack
 // behind it, and costs the machine a third of what the same window costs natively, compositor and
 // X server counted. Asking the compositor takes about half a millisecond; one that does not answer
-// within a fraction of a second leaves it to XWayland. With one display named, it is that one's;
-// SDL_VIDEODRIVER still chooses.
+// within half a second leaves it to XWayland. With one display named, it is that one's; a user's
+// SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
     if (std::getenv("DISPLAY") == nullptr || std::getenv("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
