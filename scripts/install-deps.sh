@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox wmctrl
   libx11-dev libxtst-dev libxss-dev libwayland-dev
-  weston
+  weston xwayland
 )
 options=(--no-install-recommends)
 case ${1:-} in

@@ -17,6 +17,7 @@
 #include "sdl_keyboard.h"
 #include "sdl_window_icon.h"
 #include "start_up_environment.h"
+#include "wayland_output_scale.h"
 #include "window_thread.h"
 #include "x11_full_screen.h"
 
@@ -58,13 +59,20 @@ bool display_named(std::string& why) {
     return true;
 }
 
-// On a Wayland desktop that runs XWayland too, the window goes through XWayland: there it has a
-// framebuffer of its own, with no OpenGL stack behind it, and costs the machine a third of what
-// the same window costs natively, compositor and X server counted. Without an X display it is
-// Wayland's; SDL_VIDEODRIVER still chooses.
-void prefer_x11_where_both_are_there() {
-    if (std::getenv("DISPLAY") != nullptr && std::getenv("WAYLAND_DISPLAY") != nullptr)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+// A Wayland desktop runs XWayland for X programs, and both displays are named. Where an output is
+// scaled, the window goes natively to Wayland: through XWayland the compositor would stretch it,
+// blending the edges of every picture, where natively SDL hands it a buffer of the output's scale.
+// Otherwise it goes through XWayland, where it has a framebuffer of its own, with no OpenGL stack
+// behind it, and costs the machine a third of what the same window costs natively, compositor and
+// X server counted. Asking the compositor takes about half a millisecond; one that does not answer
+// within half a second leaves it to XWayland. With one display named, it is that one's; a user's
+// SDL_VIDEODRIVER still chooses, and nothing is asked then.
+void prefer_wayland_on_a_scaled_output() {
+    if (std::getenv("DISPLAY") == nullptr || std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+    constexpr auto longest_answer = std::chrono::milliseconds(500);
+    const bool scaled = largest_wayland_output_scale(longest_answer) > 1;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, scaled ? "wayland,x11" : "x11,wayland");
 }
 
 bool driver_is(const char* name) {
@@ -149,10 +157,10 @@ bool make_window(int width, int height, std::string& why) {
     // A toy left open on a desk must not keep the screen lit all night.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!display_named(why)) return false;
-    prefer_x11_where_both_are_there();
+    keep_libwayland_quiet();
+    prefer_wayland_on_a_scaled_output();
     const std::string& title = program_name();
     end_program_when_the_display_is_lost();
-    keep_libwayland_quiet();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = reason_naming_the_display(sdl_reason("starting SDL's video"));
         return false;

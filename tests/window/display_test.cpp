@@ -4,6 +4,11 @@
 #include "deadline.h"
 #include "real_window_case.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -121,6 +126,61 @@ std::vector<unanswered_display> unanswered_displays() {
     };
 }
 INSTANTIATE_TEST_SUITE_P(named, display_unanswered, testing::ValuesIn(unanswered_displays()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A socket that takes connections and never answers on them, as a compositor that hangs does.
+class silent_socket {
+public:
+    explicit silent_socket(const std::string& path) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 8) != 0)
+            throw std::runtime_error("cannot listen at " + path);
+    }
+    ~silent_socket() { close(fd_); }
+    silent_socket(const silent_socket&) = delete;
+    silent_socket& operator=(const silent_socket&) = delete;
+
+private:
+    int fd_;
+};
+
+// Beside the X display, a Wayland display that gives no answer. The program asks it for its
+// outputs' scale before it starts, to choose between the two: it waits no more than a moment for
+// the answer, says nothing of the question, and opens its window on X.
+struct silent_wayland_display {
+    const char* name;
+    bool hangs;  // a compositor's socket that never answers, which WAYLAND_DISPLAY then names
+    std::map<std::string, std::string> environment;
+    friend void PrintTo(const silent_wayland_display& d, std::ostream* out) { *out << d.name; }
+};
+
+class silent_wayland_display_beside_x : public real_window_case,
+                                        public testing::WithParamInterface<silent_wayland_display> {};
+
+TEST_P(silent_wayland_display_beside_x, leaves_the_window_to_x_and_says_nothing) {
+    if (compositor || runs_the_windows_build()) GTEST_SKIP() << "an X display's case";
+    program_setup setup = standard_pictures();
+    setup.environment = GetParam().environment;
+    std::optional<silent_socket> hung;
+    if (GetParam().hangs) {
+        const std::string path = folder.path() + "/hung-compositor";
+        hung.emplace(path);
+        setup.environment["WAYLAND_DISPLAY"] = path;
+    }
+    start(setup);
+    wait_for_scene();
+    EXPECT_EQ(program->output(), "");
+    end_with_escape();
+}
+
+// libwayland says on standard error why it cannot connect without a runtime folder.
+const silent_wayland_display silent_wayland_displays[] = {
+    {"compositor_that_never_answers", true, {}},
+    {"no_runtime_folder", false, {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", ""}}},
+};
+INSTANTIATE_TEST_SUITE_P(named, silent_wayland_display_beside_x, testing::ValuesIn(silent_wayland_displays),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Left to itself, SDL keeps the screen saver off while a window is open, and resets the server's idle

@@ -177,7 +177,8 @@ program_run::program_run(const program_setup& setup, const std::string& display_
             request.environment.front(),
             {"WAYLAND_DISPLAY", compositor_->socket_name()},
             {"XDG_RUNTIME_DIR", compositor_->runtime_dir()},
-            {"DISPLAY", std::nullopt},
+            {"DISPLAY", compositor_->xwayland_display().empty() ? std::nullopt
+                                                                : std::optional<std::string>(compositor_->xwayland_display())},
         };
     for (const auto& [name, value] : setup.environment) request.environment.emplace_back(name, value);
     request.output_file = (root / "output").string();

@@ -58,8 +58,9 @@ class program_run {
 public:
     // Starts the program on the display, or with no display at all when display_name is empty;
     // throws with the reason when it cannot be started. Given a compositor (nested in that
-    // display), the program gets its Wayland display and no X display, and its window is read
-    // from the compositor's output window.
+    // display), the program gets its Wayland display, and XWayland's X display where it serves
+    // one, as on a Wayland desktop, else none; its window is read from the compositor's output
+    // window.
     program_run(const program_setup& setup, const std::string& display_name, const std::string& folder,
                 const weston* compositor = nullptr);
     ~program_run();  // ends whatever of it still runs; the folder is the caller's to remove
@@ -106,6 +107,7 @@ public:
     // take part in that exchange.
     bool ask_to_close(Display* display) const;
 
+    pid_t pid() const { return pid_; }
     bool running();
     // The file the started process runs now: the program's, once a launcher has handed over to it.
     std::string running_file() const;

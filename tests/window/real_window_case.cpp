@@ -61,7 +61,8 @@ real_window_case::real_window_case(const desktop& on)
     adopt_orphans();
     std::remove(kept_frame_file().c_str());  // one from an earlier failed run would mislead
     if (cases_on_wayland())
-        compositor = std::make_unique<weston>(folder.path(), display(), server.display_name(), output_on(on));
+        compositor =
+            std::make_unique<weston>(folder.path(), display(), server.display_name(), output_on(on), on.xwayland);
     else if (on.dpi != 96)
         server.set_resources("Xft.dpi:\t" + std::to_string(on.dpi) + "\n");
 }

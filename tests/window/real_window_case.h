@@ -49,6 +49,9 @@ struct desktop {
     int output_width = 760;  // in the compositor's own units: its pixels are these times the scale
     int output_height = 560;
     int output_scale = 1;
+    // The compositor serves X clients too, through XWayland, and the program is given both
+    // displays, as a Wayland desktop gives them.
+    bool xwayland = false;
 };
 
 class real_window_case : public testing::Test {

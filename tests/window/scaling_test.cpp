@@ -166,6 +166,67 @@ const full_screen_case full_screens[] = {
 INSTANTIATE_TEST_SUITE_P(ways, full_screen, testing::ValuesIn(full_screens),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A Wayland desktop runs XWayland for X programs, and names both displays. On a scaled output
+// only a native window is crisp: through XWayland the compositor stretches the X window's buffer
+// and blends the edges of the pictures. Elsewhere the window goes through XWayland, where it costs
+// less.
+class wayland_desktop_with_xwayland : public scaled_scene {
+protected:
+    explicit wayland_desktop_with_xwayland(int output_scale)
+        : scaled_scene(desktop{.output_scale = output_scale, .xwayland = true}) {}
+
+    void SetUp() override {
+        if (!cases_on_wayland() || runs_the_windows_build())
+            GTEST_SKIP() << "a Wayland desktop's case: it runs with the cases on Wayland";
+    }
+
+    // Starts the program and finds its window in the compositor's scene by its title, from
+    // whichever client shows it: the program itself, or XWayland for it.
+    shown_view start_and_find_the_window() {
+        program = std::make_unique<program_run>(standard_pictures(), server.display_name(), folder.path() + "/program",
+                                                compositor.get());
+        std::optional<shown_view> found;
+        poll_until(
+            [&] {
+                for (const shown_view& view : compositor->views())
+                    if (view.title == program->file_name()) found = view;
+                return found || !program->running();
+            },
+            20s, 20ms);
+        if (!found) fail("the compositor shows no window titled " + program->file_name() + "; the program wrote: " +
+                         program->output());
+        return *found;
+    }
+};
+
+struct on_an_output_of_scale_2 : wayland_desktop_with_xwayland {
+    on_an_output_of_scale_2() : wayland_desktop_with_xwayland(2) {}
+};
+
+TEST_F(on_an_output_of_scale_2, the_window_is_native_every_frame_pixel_a_2x2_block) {
+    const shown_view shown = start_and_find_the_window();
+    EXPECT_EQ(shown.pid, program->pid()) << "the window is shown by another client, XWayland";
+    ASSERT_EQ(shown.role, "xdg_toplevel") << "not a Wayland window";
+    shown_as = at(2);
+    program->wait_for_window(display(), {});
+    program->take_focus(display());
+    wait_for_scene();
+    const window_size size = program->area_size(display());
+    EXPECT_EQ(size.width, 1100);
+    EXPECT_EQ(size.height, 632);
+    end_with_escape();
+}
+
+struct on_an_output_of_scale_1 : wayland_desktop_with_xwayland {
+    on_an_output_of_scale_1() : wayland_desktop_with_xwayland(1) {}
+};
+
+TEST_F(on_an_output_of_scale_1, the_window_goes_through_xwayland) {
+    const shown_view shown = start_and_find_the_window();
+    EXPECT_NE(shown.pid, program->pid()) << "the window is the program's own Wayland window";
+    EXPECT_NE(shown.role, "xdg_toplevel") << "the window is a Wayland window";
+}
+
 // An X server with no window manager has nobody to make the window full screen: Alt+Enter leaves
 // it as it is, the whole frame still in it.
 using no_window_manager = scaled_scene;

@@ -46,10 +46,18 @@ Window mapped_top_window(Display* display, int width) {
     return found;
 }
 
+// The X display XWayland serves, as weston's log names it once it listens there; "" until then.
+std::string xwayland_display_in(const std::string& log) {
+    static const std::regex listening(R"(xserver listening on display (:\d+))");
+    std::smatch match;
+    return std::regex_search(log, match, listening) ? match[1].str() : std::string();
+}
+
 // Reads "View 0 (role xdg_toplevel, PID 42, surface ID 22, top-level window 'seaside' of seaside, 0x..):"
-// and the "position: (x, y) -> (x2, y2)" line below it.
+// (an X window through XWayland has a title and no app id) and the "position: (x, y) -> (x2, y2)"
+// line below it.
 std::vector<shown_view> parse_scene_graph(const std::string& text) {
-    static const std::regex view_line(R"(View \d+ \(role ([^,]*), PID (\d+), .*?(?:top-level window '(.*)' of (.*), )?0x[0-9a-f]+\):)");
+    static const std::regex view_line(R"(View \d+ \(role ([^,]*), PID (\d+), .*?(?:top-level window '(.*)'(?: of (.*))?, )?0x[0-9a-f]+\):)");
     static const std::regex position_line(R"(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
     std::vector<shown_view> views;
     std::istringstream lines(text);
@@ -76,7 +84,7 @@ std::vector<shown_view> parse_scene_graph(const std::string& text) {
 }  // namespace
 
 weston::weston(const std::string& folder, Display* x_display, const std::string& x_display_name,
-               const weston_output& output)
+               const weston_output& output, bool with_xwayland)
     : folder_(folder), runtime_dir_(folder + "/runtime"), output_size_(output) {
     fs::create_directories(runtime_dir_);
     fs::permissions(runtime_dir_, fs::perms::owner_all);
@@ -85,6 +93,7 @@ weston::weston(const std::string& folder, Display* x_display, const std::string&
     request.arguments = {"weston", "--backend=x11-backend.so", "--socket=" + socket_, "--use-pixman", "--debug",
                          "--width=" + std::to_string(output.width), "--height=" + std::to_string(output.height),
                          "--scale=" + std::to_string(output.scale), "--config=" + folder_ + "/weston.ini"};
+    if (with_xwayland) request.arguments.push_back("--xwayland");
     request.environment = {{"DISPLAY", x_display_name}, {"XDG_RUNTIME_DIR", runtime_dir_}, {"WAYLAND_DISPLAY", std::nullopt}};
     request.output_file = folder_ + "/weston.log";
     pid_ = spawn(request);
@@ -93,6 +102,10 @@ weston::weston(const std::string& folder, Display* x_display, const std::string&
             if (wait_for_exit(pid_, 0ms)) return true;
             struct stat socket_file{};
             if (stat((runtime_dir_ + "/" + socket_).c_str(), &socket_file) != 0) return false;
+            if (with_xwayland) {
+                xwayland_display_ = xwayland_display_in(file_text(folder_ + "/weston.log"));
+                if (xwayland_display_.empty()) return false;
+            }
             output_ = mapped_top_window(x_display, output.width * output.scale);
             return output_ != 0;
         },

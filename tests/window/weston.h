@@ -4,7 +4,8 @@
 // (its headless backend crashes SDL 2.26 at start-up), drawing with pixman, with no panel and no
 // animations. Its output is an X window at the Xvfb's top-left corner, pixel for pixel what it
 // composes, so that the suite reads the program's window there and presses its keys through XTEST
-// on the Xvfb, which weston hands to the focused window.
+// on the Xvfb, which weston hands to the focused window. As a Wayland desktop does, it may serve
+// X clients too, through XWayland, which it starts as the first one connects.
 
 #include <X11/Xlib.h>
 
@@ -33,17 +34,18 @@ struct weston_output {
 
 class weston {
 public:
-    // Starts it on the X display and waits until it takes clients and its output is shown; throws
-    // with the reason (and its log) on failure. The X display must hold the output's window, of
-    // its size times its scale.
+    // Starts it on the X display and waits until it takes clients (X clients too, given
+    // with_xwayland) and its output is shown; throws with the reason (and its log) on failure. The
+    // X display must hold the output's window, of its size times its scale.
     weston(const std::string& folder, Display* x_display, const std::string& x_display_name,
-           const weston_output& output = {});
+           const weston_output& output = {}, bool with_xwayland = false);
     ~weston();
     weston(const weston&) = delete;
     weston& operator=(const weston&) = delete;
 
     const std::string& socket_name() const { return socket_; }  // a client's WAYLAND_DISPLAY
     const std::string& runtime_dir() const { return runtime_dir_; }  // and its XDG_RUNTIME_DIR
+    const std::string& xwayland_display() const { return xwayland_display_; }  // ":N", or "" without
     Window output_window() const { return output_; }
     const weston_output& output() const { return output_size_; }
 
@@ -59,6 +61,7 @@ private:
     std::string folder_;
     std::string runtime_dir_;
     std::string socket_ = "seaside-case";
+    std::string xwayland_display_;
     weston_output output_size_;
     pid_t pid_ = -1;
     Window output_ = 0;
