@@ -4,7 +4,7 @@
 # Windows build instead, cross-compiled, and of its tests under Wine. With "packages": those that
 # make the packages and check them. With "web": the browser's build (emscripten) and what its tests
 # drive (Chromium through WebDriver, from Debian's Python). With "bench": those that bench/'s
-# measure scripts run.
+# measure scripts and tools/screenshot.sh run.
 set -euo pipefail
 
 packages=(
@@ -36,9 +36,10 @@ web)
   packages=(cmake make emscripten chromium chromium-driver python3-selenium)
   ;;
 bench)
-  # The pygame peer, the profiler, the displays, a window manager for full screen, and XWayland
-  # beside weston, as a Wayland desktop has.
-  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland)
+  # The pygame peer, the profiler, the displays, a window manager for full screen, XWayland beside
+  # weston, as a Wayland desktop has, and ImageMagick, whose import takes tools/screenshot.sh's
+  # picture.
+  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland imagemagick)
   ;;
 esac
 

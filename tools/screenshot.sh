@@ -18,7 +18,8 @@ if [ $# -ne 3 ] || ! [[ $factor =~ ^[1-9]$ ]]; then
   exit 2
 fi
 for tool in Xvfb xdotool xprop import; do
-  command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
+  command -v "$tool" >/dev/null ||
+    { echo "$0: $tool is not installed (scripts/install-deps.sh bench installs it)" >&2; exit 1; }
 done
 program=$(realpath "$1")
 pictures=$(realpath "$2")
