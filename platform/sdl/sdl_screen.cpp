@@ -1,5 +1,5 @@
 // The window over SDL2. One thread of ours owns it and makes every SDL video and event call: for
-// each event and each changed frame, at most every 10 ms, it handles the window's events, samples
+// each event and each changed frame, each at most every 10 ms, it handles the window's events, samples
 // the keyboard and copies the rectangles of the frame that changed since the last cycle to the
 // window. Other threads only wake it (news_wait.h).
 
@@ -328,15 +328,21 @@ bool refresh_once() {
     return shown;
 }
 
-// A cycle runs when there is news, an event of the window's or a changed frame, and no sooner
-// than refresh_pause after the last one: an idle window costs nothing, a busy one no more than
-// polling would. After a cycle that could not show the frame the next one comes without news.
+// A cycle runs when there is news, an event of the window's or a changed frame: an idle window
+// costs nothing. A cycle for a changed frame comes no sooner than refresh_pause after the last one
+// for the frame, and one for the window's events alone no sooner than refresh_pause after the last
+// one for events: each kind costs no more than polling would, and neither waits on the other, so
+// that a held key's repeats, between two frames, make no frame wait. After a cycle that could not
+// show the frame the next one comes as for a changed frame, without news.
 void refresh_until_stopped() {
     using clock = std::chrono::steady_clock;
+    clock::time_point last_frame_cycle;
+    clock::time_point last_event_cycle;
+    bool for_the_frame = true;
     while (!window_thread_stopping()) {
-        const clock::time_point cycle_start = clock::now();
-        if (refresh_once()) wait_for_news(longest_wait_ms);
-        std::this_thread::sleep_until(cycle_start + refresh_pause);
+        (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
+        for_the_frame = !refresh_once() || wait_for_news(longest_wait_ms);
+        std::this_thread::sleep_until((for_the_frame ? last_frame_cycle : last_event_cycle) + refresh_pause);
     }
 }
 
