@@ -1,7 +1,7 @@
 // The window over SDL2. One thread of ours owns it and makes every SDL video and event call: for
-// each event and each changed frame, each at most every 10 ms, it handles the window's events, samples
-// the keyboard and copies the rectangles of the frame that changed since the last cycle to the
-// window. Other threads only wake it (news_wait.h).
+// each event and each changed frame (each kind at most every 10 ms), it handles the window's
+// events, samples the keyboard and copies the rectangles of the frame that changed since the last
+// cycle to the window. Other threads only wake it (news_wait.h).
 
 #include "desktop_density.h"
 #include "display_loss.h"
@@ -329,11 +329,12 @@ bool refresh_once() {
 }
 
 // A cycle runs when there is news, an event of the window's or a changed frame: an idle window
-// costs nothing. A cycle for a changed frame comes no sooner than refresh_pause after the last one
-// for the frame, and one for the window's events alone no sooner than refresh_pause after the last
-// one for events: each kind costs no more than polling would, and neither waits on the other, so
-// that a held key's repeats, between two frames, make no frame wait. After a cycle that could not
-// show the frame the next one comes as for a changed frame, without news.
+// costs nothing. Each kind keeps its own pause: a cycle for the frame comes no sooner than
+// refresh_pause after the last one for the frame, one for events alone no sooner than
+// refresh_pause after the last one for events. So each costs no more than polling would, and
+// neither waits on the other: a held key repeats between two frames, and with one pause for both
+// the repeat would hold up the next frame or the frame the repeat. After a cycle that could not
+// show the frame the next one comes as for the frame, without news.
 void refresh_until_stopped() {
     using clock = std::chrono::steady_clock;
     clock::time_point last_frame_cycle;
