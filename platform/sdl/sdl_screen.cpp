@@ -22,6 +22,7 @@
 #include "x11_full_screen.h"
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -328,6 +329,15 @@ bool refresh_once() {
     return shown;
 }
 
+// Woken by the program's news, this thread would otherwise take the processor from the program
+// at once, before the program has gone back to sleep: one more switch of threads each frame. As a
+// batch thread (SCHED_BATCH, open to every user) it is never let in so, and runs on a free
+// processor or as soon as the program sleeps, a few microseconds later.
+void never_push_the_program_aside() {
+    const sched_param parameters{};
+    sched_setscheduler(0, SCHED_BATCH, &parameters);
+}
+
 // A cycle runs when there is news, an event of the window's or a changed frame: an idle window
 // costs nothing. Each kind keeps its own pause: a cycle for the frame comes no sooner than
 // refresh_pause after the last one for the frame, one for events alone no sooner than
@@ -340,6 +350,7 @@ void refresh_until_stopped() {
     clock::time_point last_frame_cycle;
     clock::time_point last_event_cycle;
     bool for_the_frame = true;
+    never_push_the_program_aside();
     while (!window_thread_stopping()) {
         (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
         for_the_frame = !refresh_once() || wait_for_news(longest_wait_ms);
