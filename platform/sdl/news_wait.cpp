@@ -19,38 +19,44 @@ wl_display* wayland_display = nullptr;
 std::array<int, 2> news_pipe{-1, -1};
 std::atomic<int> news_write_end{-1};
 
-void take_what_the_pipe_holds() {
+// True when the pipe held news.
+bool take_what_the_pipe_holds() {
     std::array<char, 64> told;
-    while (read(news_pipe[0], told.data(), told.size()) > 0) {
-    }
+    bool held = false;
+    while (read(news_pipe[0], told.data(), told.size()) > 0) held = true;
+    return held;
 }
 
-void wait_on(int display_fd, int longest_ms) {
+bool wait_on(int display_fd, int longest_ms) {
     std::array<pollfd, 2> watched{{{display_fd, POLLIN, 0}, {news_pipe[0], POLLIN, 0}}};
     while (poll(watched.data(), watched.size(), longest_ms) < 0 && errno == EINTR) {
     }
-    take_what_the_pipe_holds();
+    return take_what_the_pipe_holds();
 }
 
-void wait_on_x(int longest_ms) {
+bool wait_on_x(int longest_ms) {
     // Events that Xlib has read already, while the frame was sent, would not wake the poll.
     XFlush(x_display);
-    if (XEventsQueued(x_display, QueuedAlready) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-    wait_on(ConnectionNumber(x_display), longest_ms);
+    if (XEventsQueued(x_display, QueuedAlready) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return take_what_the_pipe_holds();
+    return wait_on(ConnectionNumber(x_display), longest_ms);
 }
 
-void wait_on_wayland(int longest_ms) {
+bool wait_on_wayland(int longest_ms) {
     // Events that libwayland has read already, while the frame was sent, would not wake the poll;
     // with them queued it refuses to prepare a read.
-    if (wl_display_prepare_read(wayland_display) != 0) return;
+    if (wl_display_prepare_read(wayland_display) != 0) return take_what_the_pipe_holds();
     // A broken connection is news: the next pump turns it into the quit event that tells of it.
     if (wl_display_flush(wayland_display) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(wayland_display);
-        return;
+        return take_what_the_pipe_holds();
     }
-    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) wait_on(wl_display_get_fd(wayland_display), longest_ms);
+    const bool frame_news = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)
+                                ? take_what_the_pipe_holds()
+                                : wait_on(wl_display_get_fd(wayland_display), longest_ms);
     // SDL reads what came, in its next pump, as it always does.
     wl_display_cancel_read(wayland_display);
+    return frame_news;
 }
 
 }  // namespace
@@ -72,11 +78,11 @@ void stop_waiting() {
     wayland_display = nullptr;
 }
 
-void wait_for_news(int longest_ms) {
+bool wait_for_news(int longest_ms) {
+    if (news_pipe[0] >= 0 && x_display != nullptr) return wait_on_x(longest_ms);
+    if (news_pipe[0] >= 0 && wayland_display != nullptr) return wait_on_wayland(longest_ms);
     // Nothing to watch: the caller's pause between cycles makes it polling.
-    if (news_pipe[0] < 0) return;
-    if (x_display != nullptr) wait_on_x(longest_ms);
-    if (wayland_display != nullptr) wait_on_wayland(longest_ms);
+    return true;
 }
 
 void tell_of_news() {

@@ -12,10 +12,11 @@ struct wl_display;
 void start_waiting(SDL_Window* window);
 void stop_waiting();
 
-// Returns once there is news, or after longest_ms. Where the display's connection cannot be
-// watched (neither X11 nor Wayland), it returns at once, and the caller's pause between cycles
-// polls.
-void wait_for_news(int longest_ms);
+// Returns once there is news, or after longest_ms: true when the frame changed (the pipe told of
+// it), false for the display's events alone or none. Where the display's connection cannot be
+// watched (neither X11 nor Wayland), it returns true at once, and the caller's pause between
+// cycles polls.
+bool wait_for_news(int longest_ms);
 // From any thread.
 void tell_of_news();
 

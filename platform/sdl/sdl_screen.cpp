@@ -1,7 +1,7 @@
 // The window over SDL2. One thread of ours owns it and makes every SDL video and event call: for
-// each event and each changed frame, at most every 10 ms, it handles the window's events, samples
-// the keyboard and copies the rectangles of the frame that changed since the last cycle to the
-// window. Other threads only wake it (news_wait.h).
+// each event and each changed frame (each kind at most every 10 ms), it handles the window's
+// events, samples the keyboard and copies the rectangles of the frame that changed since the last
+// cycle to the window. Other threads only wake it (news_wait.h).
 
 #include "desktop_density.h"
 #include "display_loss.h"
@@ -22,6 +22,7 @@
 #include "x11_full_screen.h"
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -328,15 +329,32 @@ bool refresh_once() {
     return shown;
 }
 
-// A cycle runs when there is news, an event of the window's or a changed frame, and no sooner
-// than refresh_pause after the last one: an idle window costs nothing, a busy one no more than
-// polling would. After a cycle that could not show the frame the next one comes without news.
+// Woken by the program's news, this thread would otherwise take the processor from the program
+// at once, before the program has gone back to sleep: one more switch of threads each frame. As a
+// batch thread (SCHED_BATCH, open to every user) it is never let in so, and runs on a free
+// processor or as soon as the program sleeps, a few microseconds later.
+void never_push_the_program_aside() {
+    const sched_param parameters{};
+    sched_setscheduler(0, SCHED_BATCH, &parameters);
+}
+
+// A cycle runs when there is news, an event of the window's or a changed frame: an idle window
+// costs nothing. Each kind keeps its own pause: a cycle for the frame comes no sooner than
+// refresh_pause after the last one for the frame, one for events alone no sooner than
+// refresh_pause after the last one for events. So each costs no more than polling would, and
+// neither waits on the other: a held key repeats between two frames, and with one pause for both
+// the repeat would hold up the next frame or the frame the repeat. After a cycle that could not
+// show the frame the next one comes as for the frame, without news.
 void refresh_until_stopped() {
     using clock = std::chrono::steady_clock;
+    clock::time_point last_frame_cycle;
+    clock::time_point last_event_cycle;
+    bool for_the_frame = true;
+    never_push_the_program_aside();
     while (!window_thread_stopping()) {
-        const clock::time_point cycle_start = clock::now();
-        if (refresh_once()) wait_for_news(longest_wait_ms);
-        std::this_thread::sleep_until(cycle_start + refresh_pause);
+        (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
+        for_the_frame = !refresh_once() || wait_for_news(longest_wait_ms);
+        std::this_thread::sleep_until((for_the_frame ? last_frame_cycle : last_event_cycle) + refresh_pause);
     }
 }
 
