@@ -26,20 +26,28 @@ up)
   prefix=$(mktemp -d "${TMPDIR:-/tmp}/seaside-wine.XXXXXX")
   echo "$prefix" >"$state"
   export WINEPREFIX=$prefix
-  # Wine's server and services outlive the command that starts them: they must not hold its output
-  # open. No offer to install Mono or Gecko, which nothing here uses.
-  if ! env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init </dev/null >"$prefix/boot.log" 2>&1; then
-    cat "$prefix/boot.log" >&2
+  # Each step's output goes to a log of its own, said with the step's name when the step fails:
+  # Wine's server and services outlive the command that starts them, and must not hold its output
+  # open.
+  step() {
+    local name=$1
+    shift
+    "$@" </dev/null >"$prefix/$name.log" 2>&1 && return 0
+    local status=$?
+    echo "making the Wine prefix: $name failed (status $status):" >&2
+    cat "$prefix/$name.log" >&2
     exit 1
-  fi
+  }
+  # No offer to install Mono or Gecko, which nothing here uses.
+  step boot env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init
   # With no window manager, X input focus given to a window is all there is to activate it.
-  env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f </dev/null >/dev/null 2>&1
+  step take-focus env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f
   # The desktop that booting made has no display: it goes with its server. One server for the rest
   # of the run, so that each program starts at once; each desktop after this one is made on the
   # display of the program that needs it.
   wineserver -k 2>/dev/null || true
-  wineserver -w
-  wineserver -p </dev/null >/dev/null 2>&1
+  step server-gone wineserver -w
+  step server wineserver -p
   ;;
 run)
   WINEPREFIX=$(prefix_of_run)
