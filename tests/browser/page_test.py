@@ -319,12 +319,17 @@ def arrow_case(key_name, limit):
     return case
 
 
-def opens_the_video_in_a_new_tab_once(run):
-    Keys = keys()
+def sail_to_the_video_tab(run):
+    """Opens the page and holds the right arrow until the ship's video tab has opened."""
     run.open()
     run.wait_for_scene()
-    run.hold(Keys.ARROW_RIGHT)
+    run.hold(keys().ARROW_RIGHT)
     run.wait_for('video tab', lambda f: '' if run.tabs() == 2 else 'the page has %d tabs' % run.tabs())
+
+
+def opens_the_video_in_a_new_tab_once(run):
+    Keys = keys()
+    sail_to_the_video_tab(run)
     # The arrow is still held, but the page let it go when the new tab took the focus: back in
     # front, the ship stands, keeping to the 11 columns of its bobbing, well short of its limit.
     run.back_to_the_scene()
@@ -452,10 +457,7 @@ def shows_the_real_pictures(run):
 
 def steered_through_the_video_and_ended(run):
     Keys = keys()
-    run.open()
-    run.wait_for_scene()
-    run.hold(Keys.ARROW_RIGHT)
-    run.wait_for('video tab', lambda f: '' if run.tabs() == 2 else 'the page has %d tabs' % run.tabs())
+    sail_to_the_video_tab(run)
     run.let_go(Keys.ARROW_RIGHT)
     run.tap(Keys.ESCAPE)
     run.wait_for('line saying the scene has ended', lambda f: '' if run.message() else 'the page says nothing')
