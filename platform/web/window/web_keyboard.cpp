@@ -45,7 +45,7 @@ EM_JS(void, listen_to_page_keys, (), {
         var code = scan_code(event);
         var alt = event.altKey && !event.getModifierState('AltGraph');
         if (_seaside_page_keeps_key(code, event.ctrlKey, alt, event.metaKey)) event.preventDefault();
-        Module.seaside.on_key();
+        if (Module.steered) Module.steered();
         if (_seaside_toggles_full_screen(code, event.ctrlKey, alt, event.metaKey)) {
             if (!event.repeat) toggle_full_screen();
             return;
@@ -57,7 +57,10 @@ EM_JS(void, listen_to_page_keys, (), {
     window.addEventListener('keyup', function(event) {
         if (!program_ended()) _seaside_key_up(scan_code(event));
     }, true);
-    function let_go() { _seaside_let_go_of_keys(); }
+    function let_go() {
+        _seaside_let_go_of_keys();
+        if (Module.seaside.let_go_of_touches) Module.seaside.let_go_of_touches();
+    }
     window.addEventListener('blur', let_go);
     document.addEventListener('visibilitychange', let_go);
     var canvas = Module.seaside.canvas;
