@@ -95,9 +95,13 @@ const canvas = document.getElementById('scene');
 const box = canvas.getBoundingClientRect();
 const ratio = devicePixelRatio;
 const line = document.getElementById('message').getBoundingClientRect();
+const edges = r => [r.left, r.top, r.right, r.bottom].map(edge => Math.round(edge * ratio));
+const controls = document.getElementById('controls');
 return {page: [innerWidth * ratio, innerHeight * ratio], store: [canvas.width, canvas.height],
         box: [box.left * ratio, box.top * ratio, box.width * ratio, box.height * ratio],
-        line: [line.left, line.top, line.right, line.bottom].map(edge => Math.round(edge * ratio))};
+        line: edges(line),
+        controls: !controls || controls.hidden ? [] :
+            [...controls.querySelectorAll('button')].map(b => edges(b.getBoundingClientRect()))};
 """
 
 
@@ -180,17 +184,21 @@ class PageRun:
 
     # What the page shows.
 
+    # How the canvas must be placed on the page; the touch cases' pages have other rules.
+    placement_fault = staticmethod(placement_fault)
+
     def look(self):
         png = self.driver.get_screenshot_as_png()
         placement = self.driver.execute_script(PLACEMENT)
-        placement['why'] = placement_fault(placement)
+        placement['why'] = self.placement_fault(placement)
         self.shots += 1
         shot = os.path.join(self.folder, 'shot-%d.png' % (self.shots % 2))
         with open(shot, 'wb') as out:
             out.write(png)
         left, top = placement['box'][:2]
-        self.judge.stdin.write('%s %d %d %d %s %d %d %d %d\n' % (
-            (shot, placement['factor'], left, top, self.buffers) + tuple(placement['line'])))
+        parts = placement['line'] + [edge for control in placement['controls'] for edge in control]
+        self.judge.stdin.write('%s %d %d %d %s %s\n' % (
+            shot, placement['factor'], left, top, self.buffers, ' '.join('%d' % edge for edge in parts)))
         self.judge.stdin.flush()
         answer = self.judge.stdout.readline()
         if not answer:
@@ -503,8 +511,8 @@ CASES = {
 }
 
 
-def run_case(page, frames_tool, name):
-    case, setup = CASES[name]
+def run_case(page, frames_tool, name, cases=CASES):
+    case, setup = cases[name]
     run = PageRun(page, frames_tool, name, **setup)
     try:
         case(run)
@@ -515,19 +523,20 @@ def run_case(page, frames_tool, name):
         run.close()
 
 
-def main(argv):
+def main(argv, cases=CASES):
+    """Runs one of the cases, or lists them: this file's, or those of another file of cases."""
     if len(argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
     page, frames_tool, name = argv[1:]
     if name == '--list':
-        print('\n'.join(CASES))
+        print('\n'.join(cases))
         return 0
-    if name not in CASES:
+    if name not in cases:
         print('no case %s' % name, file=sys.stderr)
         return 2
     try:
-        run_case(page, frames_tool, name)
+        run_case(page, frames_tool, name, cases)
     except CaseFailed as failure:
         print('%s failed: %s' % (name, failure), file=sys.stderr)
         return 1
