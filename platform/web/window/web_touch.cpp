@@ -27,9 +27,10 @@ EM_JS(void, listen_to_page_touches, (), {
         button.classList.toggle('held', held);
         _seaside_touch_arrow(Number(button.dataset.arrow), held);
     }
+    // A finger down is followed until it is lifted, on a button or off them all (null).
     function move(finger, button) {
         var was = fingers.get(finger) || null;
-        if (button) fingers.set(finger, button); else fingers.delete(finger);
+        fingers.set(finger, button);
         if (was === button) return;
         if (was) refresh(was);
         if (button) refresh(button);
@@ -53,7 +54,11 @@ EM_JS(void, listen_to_page_touches, (), {
         if (fingers.has(event.pointerId))
             move(event.pointerId, button_at(document.elementFromPoint(event.clientX, event.clientY)));
     });
-    function lift(event) { move(event.pointerId, null); }
+    function lift(event) {
+        if (!fingers.has(event.pointerId)) return;
+        move(event.pointerId, null);
+        fingers.delete(event.pointerId);
+    }
     document.addEventListener('pointerup', lift);
     document.addEventListener('pointercancel', lift);
     // The page let go of every key, as when it loses the focus: so do the fingers.
@@ -61,11 +66,12 @@ EM_JS(void, listen_to_page_touches, (), {
         fingers.clear();
         controls.querySelectorAll('button').forEach(function(button) { button.classList.remove('held'); });
     };
+    // Their style's touch-action keeps the swipes and the zoom; this, the long-press menu and the
+    // mouse's events that a touch makes after it.
     function refuse(event) { event.preventDefault(); }
     [controls, page.canvas].forEach(function(element) {
         element.addEventListener('contextmenu', refuse);
         element.addEventListener('touchstart', refuse, { passive: false });
-        element.addEventListener('touchmove', refuse, { passive: false });
     });
 });
 
