@@ -35,6 +35,8 @@ import page_server  # noqa: E402
 
 LOADS = 5
 SPAN = 10.0
+# Seconds from the last load to the first span: the page's line of how to steer has gone by then.
+SETTLE = 7.0
 
 # Notes the time of the first animation frame at which the scene's canvas holds a pixel other than
 # black at its centre; it copies that pixel out without touching the canvas's own context.
@@ -185,7 +187,7 @@ def measure(address, folder):
         figures = {'first frame, slow line': first_frames(driver, address, SLOW_LINE),
                    'first frame': first_frames(driver, address, FULL_SPEED)}
         figures.update(driver.execute_script(LOADED_BYTES))
-        time.sleep(2)
+        time.sleep(SETTLE)
         for span, during in (('idle', idle), ('steered', steered(driver))):
             frames_before = driver.execute_script('return framesPut.size')
             shares = cpu_shares(driver, during)
@@ -199,7 +201,7 @@ def measure(address, folder):
     driver = headless_chromium.start(folder + '-2x', window=(1400, 900))
     try:
         driver.get(address)
-        time.sleep(3)
+        time.sleep(SETTLE)
         shares = cpu_shares(driver, idle)
         figures['idle at 2x'] = shares['renderer'] + shares['gpu-process']
     finally:

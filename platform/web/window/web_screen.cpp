@@ -85,11 +85,12 @@ EM_JS(void, place_controls, (bool over, const int* places, int size), {
     }
 });
 
-// The first frame shown, the page says how to steer.
+// The first frame goes to the canvas as soon as the program lets go of it, not at the next
+// animation frame, and then the page says how to steer.
 EM_JS(void, request_canvas_frame, (), {
     var page = Module.seaside;
     if (page.request) return;
-    page.request = requestAnimationFrame(function show() {
+    function show() {
         page.request = 0;
         if (_seaside_show_frame()) {
             page.request = requestAnimationFrame(show);
@@ -97,7 +98,13 @@ EM_JS(void, request_canvas_frame, (), {
             page.shown = true;
             if (Module.first_frame_shown) Module.first_frame_shown(page.touch);
         }
-    });
+    }
+    if (page.shown) {
+        page.request = requestAnimationFrame(show);
+    } else {
+        page.request = -1;
+        queueMicrotask(show);
+    }
 });
 
 // A rectangle of pixels, the canvas's own size in the program's memory, put on the canvas. The
