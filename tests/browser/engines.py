@@ -10,7 +10,7 @@ import headless_firefox
 import page_console
 import webkit_under_xvfb
 
-Engine = collections.namedtuple('Engine', 'start stop press console lacks')
+Engine = collections.namedtuple('Engine', 'name start stop press console lacks')
 
 
 def press_through_selenium(driver, kind, key):
@@ -20,15 +20,25 @@ def press_through_selenium(driver, kind, key):
     (actions.key_down if kind == 'keyDown' else actions.key_up)(key).perform()
 
 
+def quit_driver(driver):
+    driver.quit()
+
+
+# The phone's cases emulate one, and touch it, through Chromium's DevTools protocol (execute_cdp_cmd).
+NO_DEVTOOLS = {'devtools_protocol': "the phone's emulation and its touches go through Chromium's own DevTools protocol"}
+
 ENGINES = {
-    'chromium': Engine(headless_chromium.start, lambda driver: driver.quit(), press_through_selenium,
-                       lambda driver: driver.get_log('browser'), lacks={}),
-    'firefox': Engine(headless_firefox.start, lambda driver: driver.quit(), headless_firefox.press,
-                      page_console.read, lacks={}),
-    'webkit': Engine(webkit_under_xvfb.start, webkit_under_xvfb.stop, press_through_selenium, page_console.read, lacks={
-        'tab_after_a_held_key':
-            'WebKit lets a page open a window only while it handles a person\'s act, and the ship crosses '
-            'the video line frames after the arrow went down: the page always shows the video\'s link there '
-            '(blocked_tab_shows_the_link_once)',
-    }),
+    'chromium': Engine(name='chromium', start=headless_chromium.start, stop=quit_driver, press=press_through_selenium,
+                       console=lambda driver: driver.get_log('browser'), lacks={}),
+    'firefox': Engine(name='firefox', start=headless_firefox.start, stop=quit_driver, press=headless_firefox.press,
+                      console=page_console.read, lacks=NO_DEVTOOLS),
+    'webkit': Engine(name='webkit', start=webkit_under_xvfb.start, stop=webkit_under_xvfb.stop,
+                     press=press_through_selenium, console=page_console.read, lacks={
+                         **NO_DEVTOOLS,
+                         'tab_after_a_held_key':
+                             "WebKit lets a page open a window only within a second or so of a person's act "
+                             "(a key down, not its holding), and the ship reaches the video line seconds after "
+                             "the arrow went down: there the page shows the video's link instead, as "
+                             "blocked_tab_shows_the_link_once checks",
+                     }),
 }

@@ -1,6 +1,7 @@
 """A headless Firefox ESR driven through WebDriver BiDi by firefox_driver.js, with puppeteer-core from
-the folder that SEASIDE_NODE_MODULES names (scripts/test.sh installs it there from this folder's
-package-lock.json). Its driver answers the few calls of selenium's that the browser cases make."""
+the node_modules that SEASIDE_NODE_MODULES names (scripts/install-browser-driver.sh installs it
+there from this folder's package-lock.json). Its driver answers the few calls of selenium's that
+the browser cases make."""
 
 import base64
 import json
@@ -15,13 +16,13 @@ class Driver:
     """The Node driver's process, and selenium's names for what it does."""
 
     def __init__(self, profile, window, ratio):
-        modules = os.environ.get('SEASIDE_NODE_MODULES', os.path.join(HERE, 'node_modules'))
+        modules = os.environ.get('SEASIDE_NODE_MODULES', '')
         if not os.path.isdir(os.path.join(modules, 'puppeteer-core')):
-            raise RuntimeError('no puppeteer-core in %s: scripts/test.sh installs it' % modules)
+            raise RuntimeError('no puppeteer-core in %s: scripts/install-browser-driver.sh installs it' % modules)
         environment = dict(os.environ, NODE_PATH=modules)
         self.process = subprocess.Popen(['node', os.path.join(HERE, 'firefox_driver.js')], env=environment,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.switch_to = self
+        self.switch_to = self  # driver.switch_to.window(handle), as selenium has it
         try:
             self.call('start', profile=profile, window=list(window), ratio=ratio, executable=FIREFOX)
         except BaseException:

@@ -263,7 +263,7 @@ class PageRun:
 
     def fail(self, why, last=None):
         if last is not None:
-            kept = os.path.abspath('page_test-%s.png' % self.name)
+            kept = os.path.abspath('page_test-%s-%s.png' % (self.engine.name, self.name))
             with open(kept, 'wb') as out:
                 out.write(last.png)
             why += ' (the last screenshot: %s)' % kept
