@@ -133,8 +133,9 @@ def placement_fault(p):
 class PageRun:
     """A served copy of the page, a browser on it, and the ways to watch and drive it."""
 
-    # The window's default leaves a page of 800 x 457 CSS pixels, an odd height: a page centred
-    # without rounding to whole device pixels would blur every edge of the scene's pixels.
+    # The window's default leaves a page of 800 x 457 CSS pixels in Chromium, 800 x 515 in Firefox, an
+    # odd height: a page centred without rounding to whole device pixels would blur every edge of the
+    # scene's pixels.
     def __init__(self, engine, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1,
                  before_page=''):
         self.engine = engine
