@@ -8,6 +8,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -83,17 +84,22 @@ command_end run_interpreter(const std::wstring& arguments) {
     return exited_with(static_cast<int>(status));
 }
 
-// A web address never holds a quote or a control character: written as a URL writes them, they
-// cannot end the address early where the handler's command line puts it in quotes.
-std::string with_quotes_encoded(const std::string& address) {
+// A web address never holds a quote, a control character or a '%' that starts no "%XX": written
+// as a URL writes them, the first cannot end the address early where the handler's command line
+// puts it in quotes, and the last leaves no "%NAME%" for a launcher to put a variable's value for.
+std::string written_as_a_url(const std::string& address) {
     constexpr char hex[] = "0123456789ABCDEF";
+    const auto starts_an_escape = [&](std::size_t at) {
+        return at + 2 < address.size() && std::isxdigit(static_cast<unsigned char>(address[at + 1])) != 0 &&
+               std::isxdigit(static_cast<unsigned char>(address[at + 2])) != 0;
+    };
     std::string encoded;
-    for (const char c : address) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || byte < 0x20 || byte == 0x7F)
+    for (std::size_t at = 0; at < address.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(address[at]);
+        if (byte == '"' || byte < 0x20 || byte == 0x7F || (byte == '%' && !starts_an_escape(at)))
             encoded += {'%', hex[byte >> 4], hex[byte & 0xF]};
         else
-            encoded += c;
+            encoded += address[at];
     }
     return encoded;
 }
@@ -104,7 +110,7 @@ std::string with_quotes_encoded(const std::string& address) {
 command_end open_address(const std::string& address) {
     // The shell's handlers may be COM objects; one that is not there is still found by its command.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const std::wstring file = wide(with_quotes_encoded(address));
+    const std::wstring file = wide(written_as_a_url(address));
     SHELLEXECUTEINFOW opening{};
     opening.cbSize = sizeof opening;
     opening.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
