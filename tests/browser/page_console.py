@@ -2,7 +2,7 @@
 no log: each error and warning the page writes, each error it does not catch, and each file it
 could not load, as selenium gives Chromium's log."""
 
-# Run first in every page the cases serve (page_server.py puts it there).
+# Run first in every page the cases serve (case_server.py puts it there).
 KEEPER = """
 (() => {
   const kept = window.seasideConsole = [];

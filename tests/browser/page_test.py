@@ -25,7 +25,7 @@ import time
 
 import engines
 import page_console
-import page_server
+import case_server
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENE_WIDTH, SCENE_HEIGHT = 550, 316
@@ -166,7 +166,7 @@ class PageRun:
             const lost = () => { window.focusLosses = (window.focusLosses || 0) + 1; };
             addEventListener('blur', lost);
             document.addEventListener('visibilitychange', () => { if (document.hidden) lost(); });"""
-        self.server, self.address = page_server.serve(self.site, counting + page_console.KEEPER + before_page)
+        self.server, self.address = case_server.serve(self.site, counting + page_console.KEEPER + before_page)
         self.driver = self.engine.start(os.path.join(self.folder, 'profile'), window, ratio)
         self.console = []
         self.shots = 0
@@ -526,8 +526,8 @@ CASES = {
 }
 
 
-def run_case(engine, page, frames_tool, name):
-    case, setup = CASES[name]
+def run_case(engine, page, frames_tool, name, cases=CASES):
+    case, setup = cases[name]
     run = PageRun(engines.ENGINES[engine], page, frames_tool, name, **setup)
     try:
         case(run)
@@ -538,7 +538,8 @@ def run_case(engine, page, frames_tool, name):
         run.close()
 
 
-def main(argv):
+def main(argv, cases=CASES):
+    """Runs one of the cases in an engine, or lists them: this file's, or those of another file of cases."""
     engine = 'chromium'
     if argv[1:2] == ['--engine'] and len(argv) > 2:
         engine = argv[2]
@@ -548,13 +549,13 @@ def main(argv):
         return 2
     page, frames_tool, name = argv[1:]
     if name == '--list':
-        print('\n'.join(CASES))
+        print('\n'.join(cases))
         return 0
-    if name not in CASES:
+    if name not in cases:
         print('no case %s' % name, file=sys.stderr)
         return 2
     try:
-        run_case(engine, page, frames_tool, name)
+        run_case(engine, page, frames_tool, name, cases)
     except CaseFailed as failure:
         print('%s failed: %s' % (name, failure), file=sys.stderr)
         return 1
