@@ -10,10 +10,13 @@
 #include "platform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -50,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t coun
     const float y = float_at(data + 4);
     const draw_mode mode = (data[8] & 1) != 0 ? draw_mode::transparent : draw_mode::copy;
     size s = scene_sizes[data[9] % 3];
-    if ((data[9] & 0x80) != 0)
+    const bool own = (data[9] & 0x80) != 0;
+    if (own)
         s = {1 + (data[10] | data[11] << 8) % largest_own_width, 1 + (data[12] | data[13] << 8) % largest_own_height};
     const std::uint8_t* made_of = data + header_bytes;
     const std::size_t made_of_count = count - header_bytes;
@@ -63,18 +67,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t coun
     }();
     static image frame;
     static image expected;
-    static image source;
     frame = background;
     expected = background;
 
+    // Sources of the scene's sizes are made once and rewritten, as the scene reloads its pictures;
+    // one of its own size lasts for the input, so that each input frees what it allocates and
+    // libFuzzer never runs one again to look for a leak.
+    static std::array<image, 3> scene_sources = {image(scene_sizes[0].width, scene_sizes[0].height, 0u),
+                                                 image(scene_sizes[1].width, scene_sizes[1].height, 0u),
+                                                 image(scene_sizes[2].width, scene_sizes[2].height, 0u)};
+    std::optional<image> own_source;
+    if (own) own_source.emplace(s.width, s.height, 0u);
+    image& source = own ? *own_source : scene_sources[data[9] % 3];
+
     // About a quarter magenta, under every top byte, so that both sides of the colour key are met.
-    std::vector<std::uint32_t> source_pixels(static_cast<std::size_t>(s.width) * s.height);
-    for (std::size_t i = 0; i < source_pixels.size(); ++i) {
-        const std::uint32_t b = made_of_count == 0 ? static_cast<std::uint32_t>(i) : made_of[i % made_of_count];
+    const std::span<std::uint32_t> source_pixels = source.writable_pixels();
+    for (std::size_t i = 0, byte = 0; i < source_pixels.size(); ++i) {
+        std::uint32_t b = static_cast<std::uint32_t>(i);
+        if (made_of_count != 0) {
+            b = made_of[byte];
+            byte = byte + 1 == made_of_count ? 0 : byte + 1;
+        }
         source_pixels[i] = (b & 3) == 0 ? (b << 24 | transparent_colour)
                                         : (b << 24 ^ static_cast<std::uint32_t>(i) * 2654435761u);
     }
-    source = image(s.width, s.height, std::move(source_pixels));
 
     draw_image(&frame, x, y, &source, mode);
 
@@ -88,13 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t coun
     const double first_row = std::max(0.0, top);
     const double end_row = std::min<double>(frame_height, top + s.height);
     if (somewhere && first_column < end_column && first_row < end_row) {
+        // Taken once: each taking of writable pixels gives the image a new version.
+        const std::span<std::uint32_t> model = expected.writable_pixels();
         for (int r = static_cast<int>(first_row); r < static_cast<int>(end_row); ++r) {
+            std::uint32_t* model_row = model.data() + static_cast<std::size_t>(r) * frame_width;
             for (int c = static_cast<int>(first_column); c < static_cast<int>(end_column); ++c) {
                 const std::uint32_t p = source.row(static_cast<int>(r - top))[static_cast<int>(c - left)];
                 if (mode == draw_mode::copy)
-                    expected.writable_row(r)[c] = p;
+                    model_row[c] = p;
                 else if (!is_transparent(p))
-                    expected.writable_row(r)[c] = p & colour_bytes;
+                    model_row[c] = p & colour_bytes;
             }
         }
     }

@@ -4,6 +4,7 @@
 // every offset is worked out in 64 bits with overflow checks, and it reads only the part of each
 // row that lands in the buffer, so memory and time follow the buffer's size, not the picture's.
 
+#include "bitmap_stream.h"
 #include "facility_lock.h"
 #include "frame_damage.h"
 #include "image.h"
@@ -96,16 +97,13 @@ class file_bytes {
 public:
     // The stdio buffer of one block, 4 KiB, would cost a system call for every two or three rows
     // of the background; this one, for every twenty.
-    explicit file_bytes(const char* name) : file_(open_regular_file(name, size_)) {
-        if (file_ != nullptr) std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
+    file_bytes(std::FILE* file, std::uint64_t size) : size_(size), file_(file) {
+        std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
     }
-    ~file_bytes() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
+    ~file_bytes() { std::fclose(file_); }
     file_bytes(const file_bytes&) = delete;
     file_bytes& operator=(const file_bytes&) = delete;
 
-    bool is_open() const { return file_ != nullptr; }
     std::uint64_t size() const { return size_; }
     std::size_t read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
         if (offset >= size_) return 0;
@@ -407,11 +405,17 @@ load_result load(Bytes& bytes, image& dest) {
 
 }  // namespace
 
+load_result load_bitmap_from_stream(std::FILE* file, std::uint64_t size, image& dest) {
+    file_bytes bytes(file, size);
+    return load(bytes, dest);
+}
+
 load_result load_bitmap(const char* file_name, image_handle dest) {
     if (dest == nullptr) return load_result::no_image;
-    file_bytes bytes(file_name);
-    if (!bytes.is_open()) return load_result::cannot_open;
-    return load(bytes, *dest);
+    std::uint64_t size = 0;
+    std::FILE* file = open_regular_file(file_name, size);
+    if (file == nullptr) return load_result::cannot_open;
+    return load_bitmap_from_stream(file, size, *dest);
 }
 
 load_result load_bitmap_from_memory(const std::uint8_t* data, std::size_t size, image_handle dest) {
