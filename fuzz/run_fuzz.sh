@@ -33,7 +33,7 @@ for target in "${targets[@]}"; do
     status=1
     tail -n 60 "$work/$target.log"
   else
-    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|cov:.*DONE' "$work/$target.log" || true
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|DONE +cov:' "$work/$target.log" || true
   fi
 done
 [ "$status" = 0 ] || { echo "fuzzing found something: see $work/findings/" >&2; exit 1; }
