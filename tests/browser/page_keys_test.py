@@ -19,14 +19,12 @@ addEventListener('keydown', e => keysSeen.push(
 
 
 def press(run, key, *modifiers):
-    from selenium.webdriver.common.action_chains import ActionChains
-    chain = ActionChains(run.driver)
+    """The key pressed and let go with the modifiers held, through the engine's trusted keys."""
     for modifier in modifiers:
-        chain.key_down(modifier)
-    chain.send_keys(key)
+        run.hold(modifier)
+    run.tap(key)
     for modifier in reversed(modifiers):
-        chain.key_up(modifier)
-    chain.perform()
+        run.let_go(modifier)
 
 
 def keeps_only_the_scenes_keys(run):

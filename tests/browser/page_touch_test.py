@@ -56,13 +56,13 @@ def touch_placement_fault(p):
 class TouchRun(page_test.PageRun):
     """A page on an emulated phone, or on the desktop's window where screen is None, and its fingers."""
 
-    placement_fault = staticmethod(touch_placement_fault)
-
-    def __init__(self, page, frames_tool, name, screen=UPRIGHT, **setup):
+    def __init__(self, engine, page, frames_tool, name, screen=UPRIGHT, **setup):
         if screen:
             setup = dict(setup, window=(screen['width'], screen['height']), ratio=3)
-        super().__init__(page, frames_tool, name, **setup)
+        super().__init__(engine, page, frames_tool, name, placement=touch_placement_fault, **setup)
         self.fingers = {}
+        if 'devtools_protocol' in engine.lacks:
+            return
         if screen:
             self.turn(screen)
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
@@ -284,7 +284,15 @@ def shows_the_controls_at_the_first_touch(run):
     run.let_go(Keys.ARROW_DOWN)
 
 
-CASES = {
+def through_devtools(case):
+    """The case, where the engine speaks Chromium's DevTools protocol, which touches the page."""
+    def touching(run):
+        run.needs('devtools_protocol')
+        case(run)
+    return touching
+
+
+CASES = {name: (through_devtools(case), setup) for name, (case, setup) in {
     'touch_controls_named_below_the_scene': (shows_named_controls_below_the_scene, {}),
     'touch_two_fingers_steer_a_diagonal': (two_fingers_steer_a_diagonal_and_one_slides_on, {}),
     'touch_slid_off_lets_go': (a_finger_slid_off_lets_go, {}),
@@ -293,21 +301,8 @@ CASES = {
     'touch_refits_when_the_phone_turns': (refits_beside_the_scene_when_turned, {}),
     'touch_opens_the_video_once': (opens_the_video_once_from_a_touch, {}),
     'touch_controls_at_the_first_touch': (shows_the_controls_at_the_first_touch, {'screen': None}),
-}
-
-
-def run_case(page, frames_tool, name, cases=CASES):
-    case, setup = cases[name]
-    run = TouchRun(page, frames_tool, name, **setup)
-    try:
-        case(run)
-        errors = run.console_errors()
-        if errors:
-            raise page_test.CaseFailed('the console holds: ' + '; '.join(errors))
-    finally:
-        run.close()
+}.items()}
 
 
 if __name__ == '__main__':
-    page_test.run_case = run_case
-    sys.exit(page_test.main(sys.argv, CASES))
+    sys.exit(page_test.main(sys.argv, CASES, TouchRun))

@@ -143,10 +143,6 @@ def keeps_the_line_off_the_scene(run):
         '' if run.message() else 'the page says nothing', scene_difference(f)))
 
 
-class LineRun(page_test.PageRun):
-    placement_fault = staticmethod(touch_placement_fault)
-
-
 CASES = {
     'visit_loading_then_how_to_steer': (says_it_loads_then_how_to_steer, {'before_page': LINE_WATCH}),
     'visit_names_a_missing_wasm': (names_what_failed(None, 'seaside.wasm'),
@@ -158,23 +154,10 @@ CASES = {
     'visit_fetches_everything_at_once': (fetches_everything_at_once, {}),
     'visit_shows_pictures_swapped_beside_it': (shows_pictures_swapped_beside_it, {}),
     # A margin of 12 CSS pixels below the scene at twice its size, where the line is taller.
-    'visit_line_off_the_scene_in_a_small_margin': (keeps_the_line_off_the_scene, {'window': (1400, 800)}),
+    'visit_line_off_the_scene_in_a_small_margin': (keeps_the_line_off_the_scene,
+                                                   {'window': (1400, 800), 'placement': touch_placement_fault}),
 }
 
 
-def run_case(page, frames_tool, name, cases=CASES):
-    case, setup = cases[name]
-    run = (LineRun if name == 'visit_line_off_the_scene_in_a_small_margin' else page_test.PageRun)(
-        page, frames_tool, name, **setup)
-    try:
-        case(run)
-        errors = run.console_errors()
-        if errors:
-            raise page_test.CaseFailed('the console holds: ' + '; '.join(errors))
-    finally:
-        run.close()
-
-
 if __name__ == '__main__':
-    page_test.run_case = run_case
     sys.exit(page_test.main(sys.argv, CASES))
