@@ -45,19 +45,23 @@ def keeps_only_the_scenes_keys(run):
         ((Keys.HOME,), ('Home', False, False, False), False),
         ((Keys.ARROW_UP,), ('ArrowUp', False, False, False), True),
         ((Keys.NUMPAD2,), ('Numpad2', False, False, False), True),
-        ((Keys.ENTER, Keys.ALT), ('NumpadEnter', False, True, False), True),
+        # WebDriver's Enter is the keypad's in Chromium and Firefox, the main one in WebKit.
+        ((Keys.ENTER, Keys.ALT), ('Enter', False, True, False), True),
     ]
     for pressed, _, _ in table:
         press(run, *pressed)
-    seen = {tuple(key[:4]): key[4] for key in run.driver.execute_script('return keysSeen')}
+    seen = {tuple(['Enter' if key[0] == 'NumpadEnter' else key[0]] + key[1:4]): key[4]
+            for key in run.driver.execute_script('return keysSeen')}
     wrong = ['%s%s%s%s %s' % ('Ctrl+' if heard[1] else '', 'Alt+' if heard[2] else '', 'Meta+' if heard[3] else '',
                               heard[0], 'not heard' if heard not in seen else
                               'kept from the browser' if seen[heard] else 'left to the browser')
              for _, heard, kept in table if seen.get(heard) != kept]
     if wrong:
         run.fail('keys the page handles wrongly: %s' % ', '.join(wrong))
-    # Tab took the focus away from the canvas, and the arrows still steer.
-    if run.driver.execute_script("return document.activeElement === document.getElementById('scene')"):
+    # Tab took the focus away from the canvas, to the next of the page or out of it to the
+    # browser's own (WebKit's), and the arrows still steer.
+    if run.driver.execute_script("return document.activeElement === document.getElementById('scene') && "
+                                 "document.hasFocus()"):
         run.fail('Tab left the focus on the scene')
     run.hold(Keys.ARROW_DOWN)
     run.wait_for('ship at its bottom limit', lambda f: first_unmet(

@@ -266,7 +266,7 @@ class PageRun:
         self.console += self.engine.console(self.driver)
         missing = ['/' + name for name in self.buffers.partition(':')[2].split(',') if name]
         return [entry['message'] for entry in self.console if entry['level'] in ('SEVERE', 'WARNING') and
-                not any(re.match(r'\S+%s - Failed to load resource: .* 404\b' % re.escape(name), entry['message'])
+                not any(re.match(r'\S+%s - Failed to load resource(: .* 404\b|$)' % re.escape(name), entry['message'])
                         for name in missing)]
 
     def fail(self, why, last=None):

@@ -61,7 +61,7 @@ def says_it_loads_then_how_to_steer(run):
     run.wait_for('line gone at the first key', lambda f: first_unmet(
         '' if run.message() is None else 'the page still says %s' % run.message(), scene_difference(f)), timeout=2)
     # Left alone, it goes within a few seconds.
-    run.driver.refresh()
+    run.open()
     run.wait_for('scene again', lambda f: first_unmet(scene_difference(f), '' if run.message() else 'no line'))
     run.wait_for('line gone by itself', lambda f: '' if run.message() is None else 'the page says %s' % run.message(),
                  timeout=10)
