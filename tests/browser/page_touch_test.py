@@ -57,12 +57,13 @@ class TouchRun(page_test.PageRun):
     """A page on an emulated phone, or on the desktop's window where screen is None, and its fingers."""
 
     def __init__(self, engine, page, frames_tool, name, screen=UPRIGHT, **setup):
+        # Skipped before any browser starts where the engine has no DevTools protocol to touch with.
+        if 'devtools_protocol' in engine.lacks:
+            raise page_test.CaseSkipped(engine.lacks['devtools_protocol'])
         if screen:
             setup = dict(setup, window=(screen['width'], screen['height']), ratio=3)
         super().__init__(engine, page, frames_tool, name, placement=touch_placement_fault, **setup)
         self.fingers = {}
-        if 'devtools_protocol' in engine.lacks:
-            return
         if screen:
             self.turn(screen)
             self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
@@ -284,15 +285,7 @@ def shows_the_controls_at_the_first_touch(run):
     run.let_go(Keys.ARROW_DOWN)
 
 
-def through_devtools(case):
-    """The case, where the engine speaks Chromium's DevTools protocol, which touches the page."""
-    def touching(run):
-        run.needs('devtools_protocol')
-        case(run)
-    return touching
-
-
-CASES = {name: (through_devtools(case), setup) for name, (case, setup) in {
+CASES = {
     'touch_controls_named_below_the_scene': (shows_named_controls_below_the_scene, {}),
     'touch_two_fingers_steer_a_diagonal': (two_fingers_steer_a_diagonal_and_one_slides_on, {}),
     'touch_slid_off_lets_go': (a_finger_slid_off_lets_go, {}),
@@ -301,7 +294,7 @@ CASES = {name: (through_devtools(case), setup) for name, (case, setup) in {
     'touch_refits_when_the_phone_turns': (refits_beside_the_scene_when_turned, {}),
     'touch_opens_the_video_once': (opens_the_video_once_from_a_touch, {}),
     'touch_controls_at_the_first_touch': (shows_the_controls_at_the_first_touch, {'screen': None}),
-}.items()}
+}
 
 
 if __name__ == '__main__':
