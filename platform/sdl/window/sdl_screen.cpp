@@ -31,6 +31,7 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,8 +44,10 @@ struct window_state {
     SDL_Surface* surface = nullptr;
     scaled_view view;  // where the frame lies on the surface
     // The order of the surface's pixels where the scaled copy can write them; none for a surface
-    // of another format, which takes the frame at factor 1 through SDL's conversion.
+    // of another format (a 16-bit X screen's), which the scaled rectangle reaches through SDL's
+    // conversion from the rows kept here.
     std::optional<pixel_order> order;
+    std::vector<std::uint32_t> to_convert;
 } state;
 
 
@@ -148,7 +151,7 @@ void fit_the_frame_to_the_surface() {
     const image& frame = *frame_image();
     SDL_Surface* surface = state.surface;
     state.order = copy_order(*surface->format);
-    const int factor = state.order ? largest_fitting_factor(frame.width, frame.height, surface->w, surface->h) : 1;
+    const int factor = largest_fitting_factor(frame.width, frame.height, surface->w, surface->h);
     state.view = centred_view(frame.width, frame.height, factor, surface->w, surface->h);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 }
@@ -247,23 +250,32 @@ rect on_surface(const rect& changed) {
     return intersection(changed, {0, 0, (state.surface->w - v.x) / v.factor, (state.surface->h - v.y) / v.factor});
 }
 
+// A rectangle of the frame, scaled, into a surface of another format: the scaled rows are made
+// in the frame's own order first, then converted to where the view puts them.
+bool copy_converted(const image& frame, const rect& area, SDL_Surface* surface) {
+    const rect to = scaled_rect(state.view, area);
+    constexpr int pixel_bytes = sizeof(std::uint32_t);
+    state.to_convert.resize(static_cast<std::size_t>(to.width) * static_cast<std::size_t>(to.height));
+    // The view moved so that the scaled rectangle starts at the rows' first pixel.
+    const scaled_view at_the_corner{state.view.factor, -area.x * state.view.factor, -area.y * state.view.factor};
+    copy_scaled(frame, area, at_the_corner, state.to_convert.data(), static_cast<std::ptrdiff_t>(to.width) * pixel_bytes);
+    auto* const target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(to.y) * surface->pitch +
+                         static_cast<std::ptrdiff_t>(to.x) * surface->format->BytesPerPixel;
+    return SDL_ConvertPixels(to.width, to.height, SDL_PIXELFORMAT_RGB888, state.to_convert.data(),
+                             to.width * pixel_bytes, surface->format->format, target, surface->pitch) == 0;
+}
+
 // Copies a rectangle of the frame into the window's surface, scaled; the caller holds the
 // facility lock. False when SDL could not.
 bool copy_rect(const rect& area) {
     const image& frame = *frame_image();
     SDL_Surface* surface = state.surface;
-    constexpr int pixel_bytes = sizeof(std::uint32_t);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     bool copied = true;
     if (state.order)
         copy_scaled(frame, area, state.view, surface->pixels, surface->pitch, *state.order);
     else
-        copied = SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGB888, frame.row(area.y) + area.x,
-                                   frame.width * pixel_bytes, surface->format->format,
-                                   static_cast<std::uint8_t*>(surface->pixels) +
-                                       static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
-                                       static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
-                                   surface->pitch) == 0;
+        copied = copy_converted(frame, area, surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return copied;
 }
