@@ -187,6 +187,11 @@ const full_screen_case full_screens[] = {
     {"by_alt_enter_at_dpi_192",
      {.width = 1700, .height = 1000, .dpi = 192, .output_width = 1160, .output_height = 700, .output_scale = 2},
      switch_by::alt_enter, at(2), centred_at(3), at(2), centred_at(4)},
+    // The factor counts device pixels whatever the output's scale: 3 fits 2048 x 1400, where 2
+    // would in the compositor's 1024 x 700 units.
+    {"by_alt_enter_at_dpi_192_on_2048_by_1400",
+     {.width = 2048, .height = 1400, .dpi = 192, .output_width = 1024, .output_height = 700, .output_scale = 2},
+     switch_by::alt_enter, at(2), centred_at(3), at(2), centred_at(3)},
     // As wmctrl -b add,fullscreen asks: the window manager sets the window's state, and tells the
     // window nothing more.
     {"by_the_window_manager",

@@ -1,0 +1,41 @@
+#pragma once
+
+// The window's pixels, where the window's thread copies the frame. Where the driver has a
+// framebuffer of its own (X11's shared memory), the window's surface. On Wayland SDL's surface is
+// in the compositor's units, half the device pixels each way on an output of scale 2, and SDL
+// draws it up to the window's buffer: a factor counted there would be one of units, not of
+// pixels. There the canvas is a texture of the window's size in device pixels, which a renderer
+// draws onto the window pixel for pixel. On the window's thread alone.
+
+#include "scaling.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+// The window's pixels made anew, black: after the window's start, and after a change of its
+// size, which SDL drops its surface for. False when SDL gave none (the reason in SDL_GetError).
+bool make_canvas(SDL_Window* window);
+bool have_canvas();
+// After a failure to show it: made anew at the next make_canvas.
+void drop_canvas();
+void close_canvas();
+
+int canvas_width();
+int canvas_height();
+
+// Where a rectangle of the canvas is written: its top-left pixel, the length of a row in bytes,
+// and the order of the pixels' bytes, none for a format of another size (a 16-bit X screen's).
+struct canvas_pixels {
+    void* pixels = nullptr;
+    int pitch = 0;
+    std::optional<pixel_order> order;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+};
+// Opens the rectangle for writing until done_writing(); false when SDL could not.
+bool write_into(const rect& area, canvas_pixels& out);
+void done_writing();
+
+// Shows what was written: the whole canvas, or only the rectangles given, where the driver shows
+// part of a window. False when SDL could not, and the canvas is to be made anew.
+bool show_canvas(const SDL_Rect* rects, int count, bool whole);
