@@ -105,10 +105,16 @@ std::string sdl_reason(const char* what_failed) {
 // At the desktop's factor, and never resizable: a sizing border would make the frame's blocks
 // uneven. Made hidden, as only the window tells which display and density it has, then sized,
 // centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale, which
-// the canvas fills pixel for pixel (sdl_canvas.h); the window is made for OpenGL there from the
-// start, as SDL would otherwise make it anew, decorations and all, for the canvas's renderer.
+// the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
+// there from the start (OpenGL ES 2), as SDL would otherwise make it anew, decorations and all.
 SDL_Window* create_window(const char* title, int width, int height) {
-    const Uint32 for_the_canvas = driver_is("wayland") ? SDL_WINDOW_OPENGL : 0;
+    Uint32 for_the_canvas = 0;
+    if (driver_is("wayland")) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        for_the_canvas = SDL_WINDOW_OPENGL;
+    }
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | for_the_canvas);
     if (window == nullptr) return nullptr;
