@@ -18,6 +18,7 @@
 #include "sdl_keyboard.h"
 #include "sdl_window_icon.h"
 #include "start_up_environment.h"
+#include "wayland_decorations.h"
 #include "wayland_output_scale.h"
 #include "window_thread.h"
 #include "x11_full_screen.h"
@@ -161,6 +162,7 @@ bool make_window(int width, int height, std::string& why) {
     }
     start_waiting(state.window);
     watch_full_screen_requests(state.window);
+    watch_decorations(state.window);
     fit_the_frame_to_the_canvas();
     show_canvas(nullptr, 0, true);
     SDL_RaiseWindow(state.window);
@@ -169,6 +171,7 @@ bool make_window(int width, int height, std::string& why) {
 
 void close_window() {
     stop_waiting();
+    stop_watching_decorations();
     close_canvas();
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state = window_state{};
@@ -306,12 +309,15 @@ bool show_what_changed(window_news& news) {
     return shown;
 }
 
-// One cycle: what show_what_changed does, then a switch to full screen or back if one was asked.
+// One cycle: what show_what_changed does, then a switch to full screen or back if one was asked,
+// and the decorations kept whole.
 bool refresh_once() {
     window_news news;
     const bool shown = show_what_changed(news);
     // Outside the lock too: the switch may wait for the window manager.
     if (news.full_screen) switch_full_screen(*news.full_screen);
+    if (news.resized) decorations_changed();
+    keep_decorations_whole();
     return shown;
 }
 
