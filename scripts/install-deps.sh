@@ -15,6 +15,9 @@ packages=(
   xvfb xauth xdotool x11-utils openbox wmctrl
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston xwayland
+  # The decorations that SDL has libdecor draw on a Wayland desktop without its own, as weston;
+  # libdecor recommends it, and a desktop has it.
+  libdecor-0-plugin-1-cairo
 )
 options=(--no-install-recommends)
 case ${1:-} in
@@ -37,9 +40,10 @@ web)
   ;;
 bench)
   # The pygame peer, the profiler, the displays, a window manager for full screen, XWayland beside
-  # weston, as a Wayland desktop has, and ImageMagick, whose import takes tools/screenshot.sh's
-  # picture.
-  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland imagemagick)
+  # weston and the decorations libdecor draws there, as a Wayland desktop has, and ImageMagick,
+  # whose import takes tools/screenshot.sh's picture.
+  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland libdecor-0-plugin-1-cairo
+    imagemagick)
   ;;
 esac
 
