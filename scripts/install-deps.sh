@@ -22,7 +22,7 @@ packages=(
 options=(--no-install-recommends)
 case ${1:-} in
 run)
-  packages=(build-essential cmake pkg-config libsdl2-dev)
+  packages=(build-essential cmake pkg-config libsdl2-dev libdecor-0-plugin-1-cairo)
   ;;
 windows)
   # The posix thread model's compilers are the ones with std::thread; GoogleTest comes as source,
