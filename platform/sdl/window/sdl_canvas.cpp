@@ -46,10 +46,23 @@ bool make_surface() {
 // OpenGL ES, the lighter of SDL's renderers on Mesa's software renderer (llvmpipe), whose threads
 // cost more than they share out of a frame this size, so that it draws on the calling thread
 // (start_up_environment.h). The texture's bytes are the frame's order, its top byte unused.
-bool make_texture() {
+// The compositor's units where the frame's largest factor in device pixels is a multiple of their
+// scale, device pixels otherwise.
+void choose_texture_size(int frame_width, int frame_height) {
+    int units_width = 0, units_height = 0;
+    SDL_GetWindowSize(shown.window, &units_width, &units_height);
+    if (units_width < 1 || units_height < 1) return;
+    const int scale = shown.width / units_width;
+    if (scale < 2 || shown.width != units_width * scale || shown.height != units_height * scale) return;
+    if (largest_fitting_factor(frame_width, frame_height, shown.width, shown.height) % scale != 0) return;
+    shown.width = units_width;
+    shown.height = units_height;
+}
+
+bool make_texture(int frame_width, int frame_height) {
     if (shown.renderer == nullptr) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-        // Drawn pixel for pixel; should SDL ever scale it, no blending.
+        // A unit drawn as a block of pixels, nothing blended.
         SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
         shown.renderer = SDL_CreateRenderer(shown.window, -1, 0);
         if (shown.renderer == nullptr) return false;
@@ -57,6 +70,7 @@ bool make_texture() {
     if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
     shown.texture = nullptr;
     if (SDL_GetRendererOutputSize(shown.renderer, &shown.width, &shown.height) != 0) return false;
+    choose_texture_size(frame_width, frame_height);
     shown.texture = SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       shown.width, shown.height);
     if (shown.texture == nullptr) return false;
@@ -71,10 +85,10 @@ bool make_texture() {
 
 }  // namespace
 
-bool make_canvas(SDL_Window* window) {
+bool make_canvas(SDL_Window* window, int frame_width, int frame_height) {
     shown.window = window;
     shown.surface = nullptr;
-    return driver_is("wayland") ? make_texture() : make_surface();
+    return driver_is("wayland") ? make_texture(frame_width, frame_height) : make_surface();
 }
 
 bool have_canvas() { return shown.surface != nullptr || shown.texture != nullptr; }

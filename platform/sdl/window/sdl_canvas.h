@@ -4,8 +4,13 @@
 // framebuffer of its own (X11's shared memory), the window's surface. On Wayland SDL's surface is
 // in the compositor's units, half the device pixels each way on an output of scale 2, and SDL
 // draws it up to the window's buffer: a factor counted there would be one of units, not of
-// pixels. There the canvas is a texture of the window's size in device pixels, which a renderer
-// draws onto the window pixel for pixel. On the window's thread alone.
+// pixels. There the canvas is a texture that a renderer draws onto the window: in the
+// compositor's units where the frame's largest factor in device pixels is a multiple of the
+// output's scale (the window at the desktop's size, 2 x 2 pixels a unit at scale 2), each unit
+// drawn as a block of pixels; in device pixels otherwise (3 in full screen on 2048 x 1400 at scale
+// 2). A texture of device pixels where units would do costs a third more of the program's CPU
+// here: four times the bytes uploaded and read by Mesa's software renderer. On the window's thread
+// alone.
 
 #include "scaling.h"
 
@@ -13,9 +18,10 @@
 
 #include <optional>
 
-// The window's pixels made anew, black: after the window's start, and after a change of its
-// size, which SDL drops its surface for. False when SDL gave none (the reason in SDL_GetError).
-bool make_canvas(SDL_Window* window);
+// The window's pixels made anew, black, for a frame of this size: after the window's start, and
+// after a change of its size, which SDL drops its surface for. False when SDL gave none (the
+// reason in SDL_GetError).
+bool make_canvas(SDL_Window* window, int frame_width, int frame_height);
 bool have_canvas();
 // After a failure to show it: made anew at the next make_canvas.
 void drop_canvas();

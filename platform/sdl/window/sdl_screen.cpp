@@ -11,10 +11,10 @@
 #include "key_queue.h"
 #include "key_table.h"
 #include "news_wait.h"
-#include "sdl_canvas.h"
 #include "platform.h"
 #include "program_name.h"
 #include "scaling.h"
+#include "sdl_canvas.h"
 #include "sdl_keyboard.h"
 #include "sdl_window_icon.h"
 #include "start_up_environment.h"
@@ -156,7 +156,7 @@ bool make_window(int width, int height, std::string& why) {
         return false;
     }
     show_program_icon(state.window);
-    if (!make_canvas(state.window)) {
+    if (!make_canvas(state.window, frame_image()->width, frame_image()->height)) {
         why = sdl_reason("getting the window's pixels");
         return false;
     }
@@ -291,7 +291,7 @@ bool show_what_changed(window_news& news) {
         take_changed_region(changed);
         // SDL drops the surface when the size changes, and may give none for a while.
         if (news.resized || !have_canvas()) {
-            if (make_canvas(state.window)) fit_the_frame_to_the_canvas();
+            if (make_canvas(state.window, frame_image()->width, frame_image()->height)) fit_the_frame_to_the_canvas();
             changed.add(rect{0, 0, frame_image()->width, frame_image()->height});
             whole_frame = true;
         }
