@@ -5,11 +5,6 @@
 
 namespace {
 
-// Frames shown after a change before the decorations are left as they are: the compositor tells
-// each part of its output as it first shows it, and they are first shown with the first frame or
-// the one after, which their first drawing goes with.
-constexpr int frames_to_follow = 3;
-
 struct watch {
     SDL_Window* window = nullptr;
     wl_surface* surface = nullptr;
@@ -38,11 +33,11 @@ void watch_decorations(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return;
-    watched = watch{window, info.info.wl.surface, nullptr, frames_to_follow, false};
+    watched = watch{window, info.info.wl.surface, nullptr, frames_that_redraw_decorations, false};
 }
 
 void decorations_changed() {
-    if (watched.surface != nullptr) watched.frames_left = frames_to_follow;
+    if (watched.surface != nullptr) watched.frames_left = frames_that_redraw_decorations;
 }
 
 void keep_decorations_whole() {

@@ -9,10 +9,16 @@
 // own: the compositor shows the rest as it was, a title bar half drawn or none and a shadow over a
 // quarter of the window, until something (a click) has the decorations drawn again. So they are
 // drawn again here, whole, once each of the next few frames has been shown, after the window is
-// shown and after each change of its size. On the window's thread alone; on another driver
-// nothing happens.
+// shown and after each change of its size: made resizable and back, which SDL asks libdecor to
+// draw them for, and the program to show the frame again for. On the window's thread alone; on
+// another driver nothing happens.
 
 #include <SDL.h>
+
+// The frames after a change once each of which the decorations are drawn again: the compositor
+// tells each part of them the output it is on as it first shows it, with the first frame or the
+// one after.
+inline constexpr int frames_that_redraw_decorations = 3;
 
 // From the window's start.
 void watch_decorations(SDL_Window* window);
