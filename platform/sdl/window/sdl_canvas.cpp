@@ -9,6 +9,7 @@ struct canvas {
     SDL_Surface* surface = nullptr;    // on a driver with a framebuffer of its own
     SDL_Renderer* renderer = nullptr;  // on Wayland, kept as long as the window
     SDL_Texture* texture = nullptr;
+    SDL_Rect drawn_at{};  // where the renderer draws the texture, in the window's device pixels
     int width = 0;
     int height = 0;
     bool surface_locked = false;
@@ -45,32 +46,26 @@ bool make_surface() {
 
 // OpenGL ES, the lighter of SDL's renderers on Mesa's software renderer (llvmpipe), whose threads
 // cost more than they share out of a frame this size, so that it draws on the calling thread
-// (start_up_environment.h). The texture's bytes are the frame's order, its top byte unused.
-// The compositor's units where the frame's largest factor in device pixels is a multiple of their
-// scale, device pixels otherwise.
-void choose_texture_size(int frame_width, int frame_height) {
-    int units_width = 0, units_height = 0;
-    SDL_GetWindowSize(shown.window, &units_width, &units_height);
-    if (units_width < 1 || units_height < 1) return;
-    const int scale = shown.width / units_width;
-    if (scale < 2 || shown.width != units_width * scale || shown.height != units_height * scale) return;
-    if (largest_fitting_factor(frame_width, frame_height, shown.width, shown.height) % scale != 0) return;
-    shown.width = units_width;
-    shown.height = units_height;
-}
-
+// (start_up_environment.h). The texture is the frame's size, its bytes in the frame's order, its
+// top byte unused; the renderer draws it at the largest factor that fits the window's device
+// pixels, centred.
 bool make_texture(int frame_width, int frame_height) {
     if (shown.renderer == nullptr) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-        // A unit drawn as a block of pixels, nothing blended.
+        // Each pixel of the texture drawn as a block of pixels, nothing blended.
         SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
         shown.renderer = SDL_CreateRenderer(shown.window, -1, 0);
         if (shown.renderer == nullptr) return false;
     }
     if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
     shown.texture = nullptr;
-    if (SDL_GetRendererOutputSize(shown.renderer, &shown.width, &shown.height) != 0) return false;
-    choose_texture_size(frame_width, frame_height);
+    int pixels_width = 0, pixels_height = 0;
+    if (SDL_GetRendererOutputSize(shown.renderer, &pixels_width, &pixels_height) != 0) return false;
+    const int factor = largest_fitting_factor(frame_width, frame_height, pixels_width, pixels_height);
+    const scaled_view view = centred_view(frame_width, frame_height, factor, pixels_width, pixels_height);
+    shown.drawn_at = {view.x, view.y, frame_width * factor, frame_height * factor};
+    shown.width = frame_width;
+    shown.height = frame_height;
     shown.texture = SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       shown.width, shown.height);
     if (shown.texture == nullptr) return false;
@@ -138,8 +133,10 @@ void done_writing() {
 
 bool show_canvas(const SDL_Rect* rects, int count, bool whole) {
     if (shown.texture != nullptr) {
-        // A renderer shows the whole window each time.
-        if (SDL_RenderCopy(shown.renderer, shown.texture, nullptr, nullptr) != 0) return false;
+        // A renderer shows the whole window each time, black around the frame.
+        SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
+        if (SDL_RenderClear(shown.renderer) != 0) return false;
+        if (SDL_RenderCopy(shown.renderer, shown.texture, nullptr, &shown.drawn_at) != 0) return false;
         SDL_RenderPresent(shown.renderer);
         return true;
     }

@@ -4,13 +4,13 @@
 // framebuffer of its own (X11's shared memory), the window's surface. On Wayland SDL's surface is
 // in the compositor's units, half the device pixels each way on an output of scale 2, and SDL
 // draws it up to the window's buffer: a factor counted there would be one of units, not of
-// pixels. There the canvas is a texture that a renderer draws onto the window: in the
-// compositor's units where the frame's largest factor in device pixels is a multiple of the
-// output's scale (the window at the desktop's size, 2 x 2 pixels a unit at scale 2), each unit
-// drawn as a block of pixels; in device pixels otherwise (3 in full screen on 2048 x 1400 at scale
-// 2). A texture of device pixels where units would do costs a third more of the program's CPU
-// here: four times the bytes uploaded and read by Mesa's software renderer. On the window's thread
-// alone.
+// pixels. There the canvas is a texture of the frame's own size, which a renderer draws onto the
+// window at the largest whole factor that fits its device pixels, centred, each pixel of the
+// texture a block of pixels of the window (3 x 3 in full screen on 2048 x 1400 at scale 2): the
+// frame is scaled once, by the renderer, which has to draw the whole window anyway. A texture of
+// the window's device pixels, scaled into by the program, cost a third more of the program's CPU
+// in the window at scale 2, four times the bytes uploaded and read by Mesa's software renderer.
+// On the window's thread alone.
 
 #include "scaling.h"
 
@@ -27,6 +27,8 @@ bool have_canvas();
 void drop_canvas();
 void close_canvas();
 
+// In its own pixels: the window's surface's, or on Wayland the frame's size, which the renderer
+// scales.
 int canvas_width();
 int canvas_height();
 
