@@ -17,11 +17,14 @@ packages=(
   xvfb xauth xdotool x11-utils openbox wmctrl
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston xwayland
+  # The decorations that SDL has libdecor draw on a Wayland desktop without its own, as weston;
+  # libdecor recommends it, and a desktop has it.
+  libdecor-0-plugin-1-cairo
 )
 options=(--no-install-recommends)
 case ${1:-} in
 run)
-  packages=(build-essential cmake pkg-config libsdl2-dev)
+  packages=(build-essential cmake pkg-config libsdl2-dev libdecor-0-plugin-1-cairo)
   ;;
 windows)
   # The posix thread model's compilers are the ones with std::thread; GoogleTest comes as source,
@@ -42,9 +45,10 @@ web)
   ;;
 bench)
   # The pygame peer, the profiler, the displays, a window manager for full screen, XWayland beside
-  # weston, as a Wayland desktop has, and ImageMagick, whose import takes tools/screenshot.sh's
-  # picture.
-  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland imagemagick)
+  # weston and the decorations libdecor draws there, as a Wayland desktop has, and ImageMagick,
+  # whose import takes tools/screenshot.sh's picture.
+  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland libdecor-0-plugin-1-cairo
+    imagemagick)
   ;;
 esac
 

@@ -49,7 +49,7 @@ constexpr int room_beside_the_output = 40;
 weston_output output_on(const desktop& on) { return {on.output_width, on.output_height, on.output_scale}; }
 
 x_server server_for(const std::string& folder, const desktop& on) {
-    if (!cases_on_wayland()) return x_server(folder, on.width, on.height);
+    if (!cases_on_wayland()) return x_server(folder, on.width, on.height, on.depth);
     return x_server(folder, on.output_width * on.output_scale + room_beside_the_output,
                     on.output_height * on.output_scale + room_beside_the_output);
 }
@@ -270,6 +270,21 @@ std::string scene_difference(const seen_frame& frame, const scene_buffers& buffe
     if (difference_text.empty()) return {};
     return "the frame is not the scene with the ship at " + where(frame.ship) + " and the lollipop at " +
            where(frame.lollipop) + ": " + difference_text;
+}
+
+program_setup real_pictures() {
+    program_setup setup;
+    setup.in_program_folder = true;
+    return setup;
+}
+
+std::string real_scene_difference(const seen_frame& frame, const scene_buffers& real) {
+    const std::optional<point> ship = find_drawn(frame.image, real.background, real.ship, ship_start_range);
+    if (!ship) return "the ship is not seen over the sea within " + describe(ship_start_range);
+    const std::optional<point> lollipop = find_drawn(frame.image, real.background, real.lollipop, lollipop_range);
+    if (!lollipop) return "the lollipop is not seen over the sea within " + describe(lollipop_range);
+    const std::string why = difference(frame.image, composed(real, ship, lollipop));
+    return why.empty() ? why : "the frame is not the real scene: " + why;
 }
 
 std::string ship_within(const seen_frame& frame, const corner_range& range) {

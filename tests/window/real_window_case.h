@@ -46,6 +46,7 @@ struct desktop {
     int width = 800;  // the X server's screen, in its pixels
     int height = 600;
     int dpi = 96;  // Xft.dpi in the root window's resources; none set at 96, as on a plain X server
+    int depth = 24;  // bits a pixel of the X server's screen
     int output_width = 760;  // in the compositor's own units: its pixels are these times the scale
     int output_height = 560;
     int output_scale = 1;
@@ -114,6 +115,11 @@ private:
 
 // "" when the frame is the scene of these buffers with the pictures where they are seen.
 std::string scene_difference(const seen_frame& frame, const scene_buffers& buffers);
+// The committed pictures, as the program finds them beside its file.
+program_setup real_pictures();
+// "" when the frame is the scene of the real pictures (or of these, as a screen of fewer colours
+// shows them), the ship and the lollipop seen near where they start: they carry no marks.
+std::string real_scene_difference(const seen_frame& frame, const scene_buffers& real = real_buffers());
 // "" when the ship (or the lollipop) is seen within the range.
 std::string ship_within(const seen_frame& frame, const corner_range& range);
 std::string lollipop_within(const seen_frame& frame, const corner_range& range);

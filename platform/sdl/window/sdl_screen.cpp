@@ -14,9 +14,11 @@
 #include "platform.h"
 #include "program_name.h"
 #include "scaling.h"
+#include "sdl_canvas.h"
 #include "sdl_keyboard.h"
 #include "sdl_window_icon.h"
 #include "start_up_environment.h"
+#include "wayland_decorations.h"
 #include "wayland_output_scale.h"
 #include "window_thread.h"
 #include "x11_full_screen.h"
@@ -31,6 +33,7 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,11 +43,10 @@ constexpr int longest_wait_ms = 1000;
 // Touched by the window's thread alone.
 struct window_state {
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;
-    scaled_view view;  // where the frame lies on the surface
-    // The order of the surface's pixels where the scaled copy can write them; none for a surface
-    // of another format, which takes the frame at factor 1 through SDL's conversion.
-    std::optional<pixel_order> order;
+    scaled_view view;  // where the frame lies on the canvas
+    // A canvas of another format than the frame's (a 16-bit X screen's) gets the scaled rectangle
+    // through SDL's conversion from the rows kept here.
+    std::vector<std::uint32_t> to_convert;
 } state;
 
 
@@ -81,18 +83,6 @@ bool driver_is(const char* name) {
     return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
-// A frame this small wants no OpenGL stack behind it: where the driver has a framebuffer of its
-// own (X11's shared memory), the window's surface is drawn through that. Wayland's has none: SDL
-// draws its surface through a renderer, here OpenGL ES, the lighter of the two on Mesa's software
-// renderer (llvmpipe), whose threads cost more than they share out of a frame this size, so that
-// it draws on the calling thread (start_up_environment.h).
-SDL_Surface* window_surface() {
-    if (driver_is("x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!driver_is("wayland")) return SDL_GetWindowSurface(state.window);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "opengles2");
-    return SDL_GetWindowSurface(state.window);
-}
-
 // SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
 // one too (SDL_VIDEODRIVER).
 bool driver_shows_windows(std::string& why) {
@@ -115,12 +105,19 @@ std::string sdl_reason(const char* what_failed) {
 
 // At the desktop's factor, and never resizable: a sizing border would make the frame's blocks
 // uneven. Made hidden, as only the window tells which display and density it has, then sized,
-// centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale and draws
-// the window's surface up to it, pixel for pixel whatever the user's setting would have it.
+// centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale, which
+// the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
+// there from the start (OpenGL ES 2), as SDL would otherwise make it anew, decorations and all.
 SDL_Window* create_window(const char* title, int width, int height) {
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    Uint32 for_the_canvas = 0;
+    if (driver_is("wayland")) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        for_the_canvas = SDL_WINDOW_OPENGL;
+    }
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | for_the_canvas);
     if (window == nullptr) return nullptr;
     if (const int factor = desktop_factor_for(window, width, height); factor > 1) {
         SDL_SetWindowSize(window, width * factor, height * factor);
@@ -130,27 +127,13 @@ SDL_Window* create_window(const char* title, int width, int height) {
     return window;
 }
 
-std::optional<pixel_order> copy_order(const SDL_PixelFormat& format) {
-    // SDL names 32-bit formats from the top byte down: XRGB is blue, green, red, X in memory.
-    switch (format.format) {
-    case SDL_PIXELFORMAT_XRGB8888:
-    case SDL_PIXELFORMAT_ARGB8888: return pixel_order::bgrx;
-    case SDL_PIXELFORMAT_XBGR8888:
-    case SDL_PIXELFORMAT_ABGR8888: return pixel_order::rgba;
-    default: return std::nullopt;
-    }
-}
-
-// A new surface, after the window's start or a change of its size: the frame at the largest
-// factor that fits it, centred, with black around; in a window of the frame's size at the
-// desktop's factor, that factor.
-void fit_the_frame_to_the_surface() {
+// A new canvas, after the window's start or a change of its size: the frame at the largest
+// factor that fits it in its pixels, centred, with black around; in a window of the frame's size
+// at the desktop's factor, that factor.
+void fit_the_frame_to_the_canvas() {
     const image& frame = *frame_image();
-    SDL_Surface* surface = state.surface;
-    state.order = copy_order(*surface->format);
-    const int factor = state.order ? largest_fitting_factor(frame.width, frame.height, surface->w, surface->h) : 1;
-    state.view = centred_view(frame.width, frame.height, factor, surface->w, surface->h);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const int factor = largest_fitting_factor(frame.width, frame.height, canvas_width(), canvas_height());
+    state.view = centred_view(frame.width, frame.height, factor, canvas_width(), canvas_height());
 }
 
 bool make_window(int width, int height, std::string& why) {
@@ -173,21 +156,23 @@ bool make_window(int width, int height, std::string& why) {
         return false;
     }
     show_program_icon(state.window);
-    state.surface = window_surface();
-    if (state.surface == nullptr) {
-        why = sdl_reason("getting the window's surface");
+    if (!make_canvas(state.window, frame_image()->width, frame_image()->height)) {
+        why = sdl_reason("getting the window's pixels");
         return false;
     }
     start_waiting(state.window);
     watch_full_screen_requests(state.window);
-    fit_the_frame_to_the_surface();
-    SDL_UpdateWindowSurface(state.window);
+    watch_decorations(state.window);
+    fit_the_frame_to_the_canvas();
+    show_canvas(nullptr, 0, true);
     SDL_RaiseWindow(state.window);
     return true;
 }
 
 void close_window() {
     stop_waiting();
+    stop_watching_decorations();
+    close_canvas();
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state = window_state{};
     SDL_Quit();
@@ -196,7 +181,7 @@ void close_window() {
 // What the window's own events ask of the next copy.
 struct window_news {
     bool exposed = false;   // the display lost what it showed: send all of it again
-    bool resized = false;   // the surface was dropped by SDL: fetch a new one and fill it
+    bool resized = false;   // SDL dropped the window's surface: the canvas is made anew
     std::optional<bool> full_screen;  // asked for by Alt+Enter or the window manager
 };
 
@@ -240,31 +225,39 @@ window_news handle_window_events() {
     return news;
 }
 
-// The changed part of the frame that the window's surface has room for: a window manager may
-// have forced a smaller size on the window.
-rect on_surface(const rect& changed) {
+// The changed part of the frame that the canvas has room for: a window manager may have forced a
+// smaller size on the window.
+rect on_canvas(const rect& changed) {
     const scaled_view& v = state.view;
-    return intersection(changed, {0, 0, (state.surface->w - v.x) / v.factor, (state.surface->h - v.y) / v.factor});
+    return intersection(changed, {0, 0, (canvas_width() - v.x) / v.factor, (canvas_height() - v.y) / v.factor});
 }
 
-// Copies a rectangle of the frame into the window's surface, scaled; the caller holds the
-// facility lock. False when SDL could not.
+// A rectangle of the frame, scaled, into a canvas of another format: the scaled rows are made in
+// the frame's own order first, then converted.
+bool copy_converted(const image& frame, const rect& area, const scaled_view& at_the_corner, const canvas_pixels& to) {
+    const rect scaled = scaled_rect(at_the_corner, area);
+    constexpr int pixel_bytes = sizeof(std::uint32_t);
+    state.to_convert.resize(static_cast<std::size_t>(scaled.width) * static_cast<std::size_t>(scaled.height));
+    copy_scaled(frame, area, at_the_corner, state.to_convert.data(),
+                static_cast<std::ptrdiff_t>(scaled.width) * pixel_bytes);
+    return SDL_ConvertPixels(scaled.width, scaled.height, SDL_PIXELFORMAT_RGB888, state.to_convert.data(),
+                             scaled.width * pixel_bytes, to.format, to.pixels, to.pitch) == 0;
+}
+
+// Copies a rectangle of the frame into the canvas, scaled, where the view puts it; the caller
+// holds the facility lock. False when SDL could not.
 bool copy_rect(const rect& area) {
     const image& frame = *frame_image();
-    SDL_Surface* surface = state.surface;
-    constexpr int pixel_bytes = sizeof(std::uint32_t);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    canvas_pixels to;
+    if (!write_into(scaled_rect(state.view, area), to)) return false;
+    // The canvas gives the scaled rectangle's first pixel: the view moved so that it starts there.
+    const scaled_view at_the_corner{state.view.factor, -area.x * state.view.factor, -area.y * state.view.factor};
     bool copied = true;
-    if (state.order)
-        copy_scaled(frame, area, state.view, surface->pixels, surface->pitch, *state.order);
+    if (to.order)
+        copy_scaled(frame, area, at_the_corner, to.pixels, to.pitch, *to.order);
     else
-        copied = SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_RGB888, frame.row(area.y) + area.x,
-                                   frame.width * pixel_bytes, surface->format->format,
-                                   static_cast<std::uint8_t*>(surface->pixels) +
-                                       static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
-                                       static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel,
-                                   surface->pitch) == 0;
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        copied = copy_converted(frame, area, at_the_corner, to);
+    done_writing();
     return copied;
 }
 
@@ -273,7 +266,7 @@ bool copy_rect(const rect& area) {
 int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& sent) {
     int count = 0;
     for (const rect& r : changed.rects()) {
-        const rect area = on_surface(r);
+        const rect area = on_canvas(r);
         if (area.empty()) continue;
         if (!copy_rect(area)) return -1;
         const rect shown = scaled_rect(state.view, area);
@@ -283,8 +276,8 @@ int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& 
 }
 
 // The window's events, the keyboard, and what changed of the frame to the display. False when SDL
-// failed to show it: the surface is let go then, so that the next cycle asks for it again and
-// sends the whole frame, and nothing that changed is lost.
+// failed to show it: the canvas is let go then, so that the next cycle makes it again and sends
+// the whole frame, and nothing that changed is lost.
 bool show_what_changed(window_news& news) {
     SDL_PumpEvents();
     std::array<SDL_Rect, region::capacity> sent;
@@ -297,35 +290,34 @@ bool show_what_changed(window_news& news) {
         region changed;
         take_changed_region(changed);
         // SDL drops the surface when the size changes, and may give none for a while.
-        if (news.resized || state.surface == nullptr) {
-            state.surface = SDL_GetWindowSurface(state.window);
-            if (state.surface != nullptr) fit_the_frame_to_the_surface();
+        if (news.resized || !have_canvas()) {
+            if (make_canvas(state.window, frame_image()->width, frame_image()->height)) fit_the_frame_to_the_canvas();
             changed.add(rect{0, 0, frame_image()->width, frame_image()->height});
             whole_frame = true;
         }
-        if (state.surface == nullptr) return false;
+        if (!have_canvas()) return false;
         sent_count = copy_changed(changed, sent);
         if (sent_count < 0) {
-            state.surface = nullptr;
+            drop_canvas();
             return false;
         }
     }
     // The slow part, sending the picture to the display, happens outside the lock.
-    int failed = 0;
-    if (news.exposed || whole_frame)
-        failed = SDL_UpdateWindowSurface(state.window);
-    else if (sent_count > 0)
-        failed = SDL_UpdateWindowSurfaceRects(state.window, sent.data(), sent_count);
-    if (failed != 0) state.surface = nullptr;
-    return failed == 0;
+    if (!news.exposed && !whole_frame && sent_count == 0) return true;
+    const bool shown = show_canvas(sent.data(), sent_count, news.exposed || whole_frame);
+    if (!shown) drop_canvas();
+    return shown;
 }
 
-// One cycle: what show_what_changed does, then a switch to full screen or back if one was asked.
+// One cycle: what show_what_changed does, then a switch to full screen or back if one was asked,
+// and the decorations kept whole.
 bool refresh_once() {
     window_news news;
     const bool shown = show_what_changed(news);
     // Outside the lock too: the switch may wait for the window manager.
     if (news.full_screen) switch_full_screen(*news.full_screen);
+    if (news.resized) decorations_changed();
+    keep_decorations_whole();
     return shown;
 }
 
