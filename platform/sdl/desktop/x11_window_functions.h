@@ -1,0 +1,14 @@
+#pragma once
+
+// What the window offers through an X11 window manager's frame. Its size is fixed, so a maximise
+// would either be refused or make it larger than its scene: most managers refuse a maximise to a
+// window of one size, openbox and icewm still draw its button, and fluxbox maximises it all the
+// same. The window names the functions it has in the Motif hints that every one of them reads:
+// moving, minimising, closing and a resize (which full screen needs: metacity refuses full screen
+// to a window without it, and the window's size limits still keep its size), and no maximise. On
+// another driver nothing is done.
+
+#include <SDL.h>
+
+// Before the window is shown, as some managers read the hints only when it is mapped.
+void offer_no_maximise(SDL_Window* window);
