@@ -12,3 +12,7 @@
 
 // Before the window is shown, as some managers read the hints only when it is mapped.
 void offer_no_maximise(SDL_Window* window);
+
+// Asks the window manager for this size, leaving the window where it is: SDL would also move it
+// to where it last saw it, which fluxbox's reports of the window's place put a pixel off.
+void ask_for_size_in_place(SDL_Window* window, int width, int height);

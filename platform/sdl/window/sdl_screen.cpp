@@ -229,9 +229,8 @@ void keep_own_size() {
         height == screen.h)
         return;
     state.awaiting_own_size = false;
-    // SDL moves the window back to where it last saw it too, as some window managers want.
     if (width != state.own_width || height != state.own_height)
-        SDL_SetWindowSize(state.window, state.own_width, state.own_height);
+        ask_for_size_in_place(state.window, state.own_width, state.own_height);
 }
 
 // Back from full screen the window manager (or the compositor) puts the window where it was.
