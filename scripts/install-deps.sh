@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox wmctrl
+  xfwm4 metacity fluxbox icewm i3-wm dbus
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston xwayland
 )
@@ -36,9 +37,9 @@ web)
   packages=(cmake make emscripten chromium chromium-driver python3-selenium)
   ;;
 bench)
-  # The pygame peer, the profiler, the displays, a window manager for full screen, XWayland beside
-  # weston, as a Wayland desktop has, and ImageMagick, whose import takes tools/screenshot.sh's
-  # picture.
+  # The pygame peer, the profiler, the displays, a window manager for full screen (the others
+  # measure_running.sh --manager names are the tests'), XWayland beside weston, as a Wayland
+  # desktop has, and ImageMagick, whose import takes tools/screenshot.sh's picture.
   packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland imagemagick)
   ;;
 esac

@@ -170,11 +170,13 @@ TEST_P(full_screen_under_a_manager, shows_the_largest_factor_and_gives_the_windo
     end_with_escape();
 }
 
+class maximise_under_a_manager : public under_a_manager, public testing::WithParamInterface<manager_case> {};
+
 // The window has no maximise: a manager offers none, and a request for one leaves the window as
 // it was, taken back where a manager grants it all the same.
-TEST_P(window_under_a_manager, offers_no_maximise_and_stays_as_it_is_when_asked) {
-    start_under(GetParam().on.manager);
-    shown_as = {GetParam().dpi / 96, scene_placement::fills_the_window};
+TEST_P(maximise_under_a_manager, is_offered_by_none_and_a_request_leaves_the_window_as_it_was) {
+    start_under(GetParam().manager);
+    shown_as = {1, scene_placement::fills_the_window};
     wait_for_scene();
     const placement before = placed();
     const std::vector<std::string> actions = atom_names(display(), program->window(), "_NET_WM_ALLOWED_ACTIONS");
@@ -217,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(window_managers, window_under_a_manager, testing::Value
                          [](const auto& info) {
                              return manager_case_name(info.param.on) + "_at_dpi_" + std::to_string(info.param.dpi);
                          });
+
+INSTANTIATE_TEST_SUITE_P(window_managers, maximise_under_a_manager, testing::ValuesIn(managers),
+                         [](const auto& info) { return manager_case_name(info.param); });
 
 std::vector<full_screen_case> full_screen_cases() {
     std::vector<full_screen_case> cases;
