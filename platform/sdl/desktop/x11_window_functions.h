@@ -1,12 +1,12 @@
 #pragma once
 
 // What the window offers through an X11 window manager's frame. Its size is fixed, so a maximise
-// would either be refused or make it larger than its scene: most managers refuse a maximise to a
-// window of one size, openbox and icewm still draw its button, and fluxbox maximises it all the
-// same. The window names the functions it has in the Motif hints that every one of them reads:
-// moving, minimising, closing and a resize (which full screen needs: metacity refuses full screen
-// to a window without it, and the window's size limits still keep its size), and no maximise. On
-// another driver nothing is done.
+// would either be refused or make it larger than its scene. The window names the functions it has
+// in the Motif hints that the managers read: moving, minimising, closing and a resize (which full
+// screen needs: metacity refuses full screen to a window without it, and the window's size limits
+// still keep its size), and no maximise. xfwm4, metacity, fluxbox and icewm then draw no maximise
+// button; openbox draws one on every window of one size, whatever the window says, and it does
+// nothing there. On another driver nothing is done.
 
 #include <SDL.h>
 
