@@ -136,6 +136,8 @@ private:
     std::vector<std::string> command_;
     // The compositor's view of the window; none when gone.
     std::optional<shown_view> view() const;
+    // The process groups the openers it started ran in, other than its own.
+    std::vector<pid_t> opener_groups() const;
 
     pid_t pid_ = -1;
     std::optional<int> status_;

@@ -4,12 +4,14 @@
 #include "facility_lock.h"
 #include "frame.h"
 #include "frame_damage.h"
+#include "pixel_bytes.h"
 #include "platform.h"
 
 #include <climits>
 #include <deque>
 #include <mutex>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -24,6 +26,9 @@ image_handle create_image(int width, int height, std::uint32_t fill, int depth, 
     if (screen() == nullptr) return nullptr;
     if (depth != 0 && depth != screen_depth_bits) return nullptr;
     if (width < 1 || height < 1 || width > INT_MAX / height) return nullptr;
+    // Where there are no exceptions to catch (in a browser), memory not at hand is told beforehand.
+    const std::optional<std::size_t> bytes = pixel_bytes(width, height);
+    if (!bytes || !memory_at_hand(*bytes)) return nullptr;
     try {
         return &images.emplace_back(width, height, no_fill ? unfilled_pixel : fill);
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include "facility_lock.h"
 #include "frame.h"
 #include "platform.h"
+#include "screen_arguments.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,27 +63,15 @@ void stop_window_thread_at_exit() {
 }  // namespace
 
 bool start_window_thread(int width, int height, int bits_per_pixel, window_steps steps) {
-    // Past this no display shows the whole window, and its frame alone would take a gigabyte.
-    constexpr int largest_side = 16384;
-    const auto size_text = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
-    if (const image* open = frame_image(); open != nullptr) {
-        if (open->width == width && open->height == height) return true;
-        error_text = "a window of " + size_text(open->width, open->height) + " is open already";
-        return false;
-    }
-    if (bits_per_pixel != 32) {
-        error_text = "only a 32-bit window can be opened";
-        return false;
-    }
-    if (width < 1 || height < 1 || width > largest_side || height > largest_side) {
-        error_text = "a window of " + size_text(width, height) + " cannot be opened: each side must be 1 to " +
-                     std::to_string(largest_side) + " pixels";
-        return false;
+    switch (answer_to_open_screen(frame_image(), width, height, bits_per_pixel, error_text)) {
+    case screen_answer::open_already: return true;
+    case screen_answer::refused: return false;
+    case screen_answer::open_it: break;
     }
     try {
         open_frame(width, height);
     } catch (const std::bad_alloc&) {
-        error_text = "not enough memory for a frame of " + size_text(width, height);
+        error_text = no_memory_for_frame(width, height);
         return false;
     }
     // Before the thread starts: it may meet an exit while its window is still opening.

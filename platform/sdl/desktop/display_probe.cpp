@@ -10,11 +10,6 @@
 
 namespace {
 
-const char* variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
 bool x_server_answers() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
@@ -31,7 +26,7 @@ bool wayland_compositor_answers() {
 
 std::string no_wayland_compositor_at(const char* name) {
     std::string why = std::string("no Wayland compositor answers at ") + name;
-    if (name[0] != '/' && variable("XDG_RUNTIME_DIR") == nullptr) why += " (XDG_RUNTIME_DIR is not set)";
+    if (name[0] != '/' && value_of_variable("XDG_RUNTIME_DIR") == nullptr) why += " (XDG_RUNTIME_DIR is not set)";
     return why;
 }
 
@@ -39,11 +34,16 @@ void say_nothing(const char*, va_list) {}
 
 }  // namespace
 
+const char* value_of_variable(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
 void keep_libwayland_quiet() { wl_log_set_handler_client(say_nothing); }
 
 std::string reason_naming_the_display(const std::string& otherwise) {
-    const char* x_display = variable("DISPLAY");
-    const char* wayland_display = variable("WAYLAND_DISPLAY");
+    const char* x_display = value_of_variable("DISPLAY");
+    const char* wayland_display = value_of_variable("WAYLAND_DISPLAY");
     std::string why;
     if (x_display != nullptr) {
         if (x_server_answers()) return otherwise;

@@ -2,7 +2,9 @@
 
 #include "platform.h"
 #include "start_up_environment.h"
+#include "system_command.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,11 +32,16 @@ struct started {
     int error = 0;
 };
 
+// How the process meets the user's terminal.
+enum class terminal { shared, apart };
+
 // Starts the file, looked up on PATH, in a process of its own that inherits no file of the
 // program's beyond standard input, output and error (our window's display connection must not
-// outlive us in the opener or a browser), with the environment meant for commands. glibc tells of
-// a failed exec here, at once.
-started start_process(const char* file, const std::vector<std::string>& words) {
+// outlive us in the opener or a browser), with the environment meant for commands. A process kept
+// apart from the terminal gets /dev/null for those three instead, in a session of its own: what it
+// says stays off the user's terminal, and a Ctrl+C typed there does not reach it or what it
+// starts. glibc tells of a failed exec here, at once.
+started start_process(const char* file, const std::vector<std::string>& words, terminal with) {
     std::vector<char*> arguments;
     for (const std::string& word : words) arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
@@ -44,11 +50,19 @@ started start_process(const char* file, const std::vector<std::string>& words) {
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&files);
     posix_spawnattr_init(&attributes);
+    short flags = 0;
 #if defined(__APPLE__)
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_CLOEXEC_DEFAULT);
+    flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
 #else
     posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
 #endif
+    if (with == terminal::apart) {
+        flags |= POSIX_SPAWN_SETSID;
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawnattr_setflags(&attributes, flags);
     started result;
     result.error = posix_spawnp(&result.process, file, &files, &attributes, arguments.data(), environment.data());
     posix_spawnattr_destroy(&attributes);
@@ -56,22 +70,12 @@ started start_process(const char* file, const std::vector<std::string>& words) {
     return result;
 }
 
-// How a process ended, as run_command's result (platform.h), and in words when it failed.
-struct ending {
-    int result = -1;
-    std::string why;
-};
-
-ending wait_for_end(pid_t process) {
+command_end wait_for_end(pid_t process) {
     int status = 0;
     while (waitpid(process, &status, 0) < 0)
-        if (errno != EINTR) return {-1, std::string("its end could not be waited for (") + std::strerror(errno) + ")"};
-    if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        return {128 + signal, "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"};
-    }
-    const int code = WEXITSTATUS(status);
-    return {code, code == 0 ? "" : "exit status " + std::to_string(code)};
+        if (errno != EINTR) return not_started(std::string("its end could not be waited for (") + std::strerror(errno) + ")");
+    if (WIFSIGNALED(status)) return ended_by_signal(WTERMSIG(status), strsignal(WTERMSIG(status)));
+    return exited_with(WEXITSTATUS(status));
 }
 
 std::string start_failure(const char* file, int error) {
@@ -79,20 +83,17 @@ std::string start_failure(const char* file, int error) {
     return std::string(file) + " could not be started (" + std::strerror(error) + ")";
 }
 
-// The scene goes on without its page; the address is given so that the user can open it by hand.
-void say_no_page_opened(const std::string& address, const std::string& why) {
-    say_to_user("no page opened for " + address + ": " + why);
+int told_of(const system_command& command, const command_end& end) {
+    if (const std::string line = failure_line(command, end, opener); !line.empty()) say_to_user(line);
+    return end.status;
 }
 
 // The opener may run as long as the browser it starts: a thread of ours waits for it, and tells
 // of its failure while the program runs. Once the program has ended the opener alone is left, and
 // nothing more is said.
-void watch_opener(pid_t process, const std::string& address) {
+void watch_opener(pid_t process, const system_command& opening) {
     try {
-        std::thread([process, address] {
-            const ending end = wait_for_end(process);
-            if (end.result != 0) say_no_page_opened(address, std::string(opener) + " failed (" + end.why + ")");
-        }).detach();
+        std::thread([process, opening] { told_of(opening, wait_for_end(process)); }).detach();
     } catch (const std::system_error&) {
         // No thread to wait with: the opener's end goes unheard, and it stays a zombie until we end.
     }
@@ -100,26 +101,18 @@ void watch_opener(pid_t process, const std::string& address) {
 
 // Hands the address to the desktop's opener as one argument, never through a shell, and returns
 // once the opener runs.
-int open_in_default_handler(const std::string& address) {
-    const started opening = start_process(opener, {opener, address});
-    if (opening.error != 0) {
-        say_no_page_opened(address, start_failure(opener, opening.error));
-        return -1;
-    }
-    watch_opener(opening.process, address);
-    return 0;
+command_end open_address(const system_command& opening) {
+    const started process = start_process(opener, {opener, opening.text}, terminal::apart);
+    if (process.error != 0) return not_started(start_failure(opener, process.error));
+    watch_opener(process.process, opening);
+    return exited_with(0);
 }
 
-int run_in_shell(const char* command) {
+command_end run_in_shell(const std::string& command) {
     constexpr char shell[] = "/bin/sh";
-    const started running = start_process(shell, {"sh", "-c", command});
-    if (running.error != 0) {
-        say_to_user(std::string("command not run: ") + start_failure(shell, running.error) + ": " + command);
-        return -1;
-    }
-    const ending end = wait_for_end(running.process);
-    if (end.result != 0) say_to_user("command failed (" + end.why + "): " + command);
-    return end.result;
+    const started process = start_process(shell, {"sh", "-c", command}, terminal::shared);
+    if (process.error != 0) return not_started(start_failure(shell, process.error));
+    return wait_for_end(process.process);
 }
 
 }  // namespace
@@ -131,13 +124,9 @@ double seconds_timer() {
 
 void sleep_ms(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// The scene's commands are written for the Windows command interpreter, whose "start" opens an
-// address in the default handler; that one is done here the same way. Others go to the shell.
 int run_command(const char* command) {
-    constexpr std::string_view start = "start ";
-    const std::string_view text(command);
-    if (text.starts_with(start)) return open_in_default_handler(std::string(text.substr(start.size())));
-    return run_in_shell(command);
+    const system_command asked = read_command(command);
+    return told_of(asked, asked.opens_address ? open_address(asked) : run_in_shell(asked.text));
 }
 
 void end_program(int status) { std::exit(status); }

@@ -9,3 +9,7 @@
 // Found once; it lasts until the process is gone, so that a thread may still say a line while the
 // process ends.
 const std::string& program_name();
+
+// The name the program was started by, without its directory: where /proc does not tell the
+// executable's path, the name is taken from this.
+std::string name_as_started();

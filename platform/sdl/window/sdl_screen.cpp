@@ -55,7 +55,7 @@ struct window_state {
 // A window nobody can see is no window: the user could neither watch the scene nor end it.
 bool display_named(std::string& why) {
 #if defined(__linux__)
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    if (value_of_variable("DISPLAY") == nullptr && value_of_variable("WAYLAND_DISPLAY") == nullptr) {
         why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return false;
     }
@@ -73,7 +73,7 @@ bool display_named(std::string& why) {
 // within half a second leaves it to XWayland. With one display named, it is that one's; a user's
 // SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
-    if (std::getenv("DISPLAY") == nullptr || std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+    if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
     constexpr auto longest_answer = std::chrono::milliseconds(500);
     const bool scaled = largest_wayland_output_scale(longest_answer) > 1;

@@ -2,13 +2,15 @@
 // its sleep yields to the page, and what it opens opens in a tab.
 
 #include "platform.h"
+#include "program_line.h"
+#include "system_command.h"
 #include "web_keyboard.h"
 #include "web_page_line.h"
+#include "window_title.h"
 
 #include <emscripten.h>
 
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -24,6 +26,17 @@ EM_JS(bool, open_in_new_tab, (const char* address), {
     return true;
 });
 
+// The program's file, as the page loaded it: its WebAssembly's address.
+EM_JS(int, program_address_length, (), { return lengthBytesUTF8(wasmBinaryFile); });
+EM_JS(void, copy_program_address, (char* into, int room), { stringToUTF8(wasmBinaryFile, into, room); });
+
+std::string program_path() {
+    std::string address(static_cast<std::size_t>(program_address_length()) + 1, '\0');
+    copy_program_address(address.data(), static_cast<int>(address.size()));
+    address.pop_back();
+    return address;
+}
+
 EM_JS(void, say_on_console, (const char* line), { console.log(UTF8ToString(line)); });
 
 // The program's thread sleeps with nothing left to wake it.
@@ -37,21 +50,23 @@ double seconds_timer() { return page_seconds(); }
 
 void sleep_ms(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
 
-// The scene's commands are written for the Windows command interpreter, whose "start" opens an
-// address: here it opens in a new tab. Where the browser blocks that, the page shows the address as
-// a link instead. A page has no other commands to run.
-int run_command(const char* command) {
-    constexpr std::string_view start = "start ";
-    const std::string_view text(command);
-    if (!text.starts_with(start)) {
-        say_to_user("a page cannot run the command: " + std::string(text));
-        return -1;
-    }
-    const std::string address(text.substr(start.size()));
-    if (open_in_new_tab(address.c_str())) return 0;
-    say_to_user("the browser blocked the new tab for " + address);
+namespace {
+
+// A new tab with the address. Where the browser blocks that, the page shows the address as a link
+// instead.
+command_end open_address(const std::string& address) {
+    if (open_in_new_tab(address.c_str())) return exited_with(0);
     show_page_link("The browser kept the video from opening; here it is: ", address);
-    return -1;
+    return not_started("the browser blocked the new tab");
+}
+
+}  // namespace
+
+int run_command(const char* command) {
+    const system_command asked = read_command(command);
+    const command_end end = asked.opens_address ? open_address(asked.text) : not_started("a page runs no commands");
+    if (const std::string line = failure_line(asked, end, ""); !line.empty()) say_to_user(line);
+    return end.status;
 }
 
 // A page cannot close itself: the program draws no more frames, so the last one stays (shown again
@@ -63,4 +78,7 @@ void end_program(int /*status*/) {
     __builtin_unreachable();
 }
 
-void say_to_user(const std::string& line) { say_on_console(("seaside: " + line).c_str()); }
+void say_to_user(const std::string& line) {
+    static const std::string name = window_title_for(program_path());
+    say_on_console(program_line(name, line).c_str());
+}

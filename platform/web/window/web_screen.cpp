@@ -8,6 +8,7 @@
 #include "frame.h"
 #include "platform.h"
 #include "scaling.h"
+#include "screen_arguments.h"
 #include "web_keyboard.h"
 
 #include <emscripten.h>
@@ -130,18 +131,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_show_frame() {
 }
 
 bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    if (const image* open = frame_image(); open != nullptr) {
-        if (open->width == width && open->height == height) return true;
-        error_text = "the page's canvas is in use already";
-        return false;
-    }
-    if (bits_per_pixel != 32) {
-        error_text = "only a 32-bit window can be opened";
-        return false;
-    }
-    if (width < 1 || height < 1) {
-        error_text = "a window needs at least one pixel each way";
-        return false;
+    switch (answer_to_open_screen(frame_image(), width, height, bits_per_pixel, error_text)) {
+    case screen_answer::open_already: return true;
+    case screen_answer::refused: return false;
+    case screen_answer::open_it: break;
     }
     open_frame(width, height);
     listen_for_frame_news(request_frame);

@@ -1,6 +1,7 @@
 #include "win32_console.h"
 
 #include "platform.h"
+#include "program_line.h"
 #include "win32_text.h"
 
 #include <windows.h>
@@ -56,7 +57,7 @@ bool someone_reads_standard_error() {
 }
 
 void say_to_user(const std::string& line) {
-    const std::string said = program_name() + ": " + line;
+    const std::string said = program_line(program_name(), line);
     std::lock_guard turn(console_turn());
     if (standard_error_goes_somewhere()) {
         std::fprintf(stderr, "%s\n", said.c_str());

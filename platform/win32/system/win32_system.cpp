@@ -1,15 +1,16 @@
 // The system calls of the facility on Windows.
 
 #include "platform.h"
+#include "system_command.h"
 #include "win32_text.h"
 
 #include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -61,16 +62,10 @@ std::wstring command_interpreter() {
     return std::wstring(folder, length) + L"\\cmd.exe";
 }
 
-// How the interpreter ended, as run_command's result (platform.h), and in words when it failed.
-struct ending {
-    int result = -1;
-    std::string why;
-};
-
 // Runs the interpreter with these arguments and waits for it. The interpreter gets a console with
 // no window, which its own children share: nothing shows over the scene, and the window keeps the
 // keyboard.
-ending run_interpreter(const std::wstring& arguments) {
+command_end run_interpreter(const std::wstring& arguments) {
     const std::wstring interpreter = command_interpreter();
     std::wstring line = L"\"" + interpreter + L"\" " + arguments;
     STARTUPINFOW startup{};
@@ -78,97 +73,69 @@ ending run_interpreter(const std::wstring& arguments) {
     PROCESS_INFORMATION process{};
     if (CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                        &startup, &process) == 0)
-        return {-1, "the command interpreter " + narrow(interpreter) + " could not be started (" +
-                        system_error_text("CreateProcess") + ")"};
+        return not_started("the command interpreter " + narrow(interpreter) + " could not be started (" +
+                           system_error_text("CreateProcess") + ")");
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     const bool known = GetExitCodeProcess(process.hProcess, &status) != 0;
     CloseHandle(process.hProcess);
-    if (!known) return {-1, "the interpreter's end is not known (" + system_error_text("GetExitCodeProcess") + ")"};
-    return {static_cast<int>(status), status == 0 ? "" : "exit status " + std::to_string(status)};
+    if (!known) return not_started("the interpreter's end is not known (" + system_error_text("GetExitCodeProcess") + ")");
+    return exited_with(static_cast<int>(status));
 }
 
-// A web address never holds a quote or a control character: written as a URL writes them, they
-// cannot end the quoted address early for the interpreter's "start".
-std::string with_quotes_encoded(const std::string& address) {
+// A web address never holds a quote, a control character or a '%' that starts no "%XX": written
+// as a URL writes them, the first cannot end the address early where the handler's command line
+// puts it in quotes, and the last leaves no "%NAME%" for a launcher to put a variable's value for.
+std::string written_as_a_url(const std::string& address) {
     constexpr char hex[] = "0123456789ABCDEF";
+    const auto starts_an_escape = [&](std::size_t at) {
+        return at + 2 < address.size() && std::isxdigit(static_cast<unsigned char>(address[at + 1])) != 0 &&
+               std::isxdigit(static_cast<unsigned char>(address[at + 2])) != 0;
+    };
     std::string encoded;
-    for (const char c : address) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || byte < 0x20 || byte == 0x7F)
+    for (std::size_t at = 0; at < address.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(address[at]);
+        if (byte == '"' || byte < 0x20 || byte == 0x7F || (byte == '%' && !starts_an_escape(at)))
             encoded += {'%', hex[byte >> 4], hex[byte & 0xF]};
         else
-            encoded += c;
+            encoded += address[at];
     }
     return encoded;
 }
 
-// Whether the interpreter has a variable of this name: one of the program's environment, which it
-// inherits, or one it makes up itself.
-bool interpreter_knows(const std::string& name) {
-    constexpr const char* made_up[] = {"CD",         "DATE",          "TIME",       "RANDOM",
-                                       "ERRORLEVEL", "CMDEXTVERSION", "CMDCMDLINE", "HIGHESTNUMANODENUMBER",
-                                       "__CD__",     "__APPDIR__"};
-    for (const char* own : made_up)
-        if (_stricmp(own, name.c_str()) == 0) return true;
-    return GetEnvironmentVariableW(wide(name).c_str(), nullptr, 0) != 0;
+// The shell hands the address to the default handler as the desktop's opener does on Linux, with no
+// interpreter between them to read anything of it, and returns once the handler is started. A
+// failure is said in the program's line, never in a box of the shell's.
+command_end open_address(const std::string& address) {
+    // The shell's handlers may be COM objects; one that is not there is still found by its command.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const std::wstring file = wide(written_as_a_url(address));
+    SHELLEXECUTEINFOW opening{};
+    opening.cbSize = sizeof opening;
+    opening.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    opening.lpVerb = L"open";
+    opening.lpFile = file.c_str();
+    opening.nShow = SW_SHOWNORMAL;
+    const bool opened = ShellExecuteExW(&opening) != 0;
+    const std::string why = opened ? "" : system_error_text("ShellExecuteEx");
+    if (SUCCEEDED(com)) CoUninitialize();
+    return opened ? exited_with(0) : not_started(why);
 }
 
-// The first "%NAME%" in the text that the interpreter would replace, quoted or not: NAME, before
-// any ":" edit, is a variable it knows. Empty when there is none. It reads as the interpreter does:
-// a "%" that opens no known name is left as it is, and the next "%" may open one.
-std::string variable_read_in(const std::string& text) {
-    std::size_t open = text.find('%');
-    while (open != std::string::npos) {
-        const std::size_t close = text.find('%', open + 1);
-        if (close == std::string::npos) break;
-        const std::string name = text.substr(open + 1, std::min(text.find(':', open + 1), close) - open - 1);
-        if (!name.empty() && interpreter_knows(name)) return text.substr(open, close - open + 1);
-        open = close;
-    }
-    return {};
-}
-
-// The interpreter's own "start" opens the address in the default handler and returns; it takes its
-// first quoted argument as a window's title, so an empty one goes before the address. In quotes,
-// and with the late "!" expansion off (/v:off), nothing in the address is acted on but a quote,
-// written as a URL writes it, and a "%NAME%" of a known variable, which the launcher after the
-// interpreter may replace as well: that address is refused.
-int open_in_default_handler(const std::string& address) {
-    const std::string quotable = with_quotes_encoded(address);
-    if (const std::string variable = variable_read_in(quotable); !variable.empty()) {
-        say_to_user("no page opened for " + address + ": the command interpreter would put a variable's value for " +
-                    variable);
-        return -1;
-    }
-    const ending end = run_interpreter(L"/d /v:off /c start \"\" \"" + wide(quotable) + L"\"");
-    if (end.result == -1) {
-        say_to_user("no page opened for " + address + ": " + end.why);
-    } else if (end.result != 0) {
-        say_to_user("no page opened for " + address + ": " + narrow(command_interpreter()) + " failed (" + end.why +
-                    ")");
-    }
-    return end.result;
-}
-
-int run_in_interpreter(const char* command) {
-    const ending end = run_interpreter(L"/d /c " + wide(command));
-    if (end.result == -1) {
-        say_to_user("command not run: " + end.why + ": " + command);
-    } else if (end.result != 0) {
-        say_to_user("command failed (" + end.why + "): " + command);
-    }
-    return end.result;
+// With /s the interpreter takes away the outer quotes alone, whatever the command begins with: a
+// command that starts with a quoted program's name keeps its quotes.
+command_end run_in_interpreter(const std::string& command) {
+    return run_interpreter(L"/d /s /c \"" + wide(command) + L"\"");
 }
 
 }  // namespace
 
 int run_command(const char* command) {
-    constexpr std::string_view start = "start ";
-    const std::string_view text(command);
-    if (text.starts_with(start)) return open_in_default_handler(std::string(text.substr(start.size())));
-    return run_in_interpreter(command);
+    const system_command asked = read_command(command);
+    const command_end end = asked.opens_address ? open_address(asked.text) : run_in_interpreter(asked.text);
+    if (const std::string line = failure_line(asked, end, ""); !line.empty()) say_to_user(line);
+    return end.status;
 }
 
 void end_program(int status) { std::exit(status); }

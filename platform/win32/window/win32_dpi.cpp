@@ -1,5 +1,7 @@
 #include "win32_dpi.h"
 
+#include "scaling.h"
+
 namespace {
 
 constexpr UINT standard_dpi = 96;
@@ -58,4 +60,13 @@ RECT outer_rect(const RECT& client, DWORD style, UINT dpi) {
         AdjustWindowRectEx(&outer, style, FALSE, 0);
     }
     return outer;
+}
+
+SIZE window_size_at_dpi(int frame_width, int frame_height, DWORD style, UINT dpi, const RECT& work) {
+    const RECT decoration = outer_rect({0, 0, 0, 0}, style, dpi);
+    const LONG decoration_width = decoration.right - decoration.left;
+    const LONG decoration_height = decoration.bottom - decoration.top;
+    const int factor = desktop_factor(dpi / double{standard_dpi}, frame_width, frame_height,
+                                      work.right - work.left - decoration_width, work.bottom - work.top - decoration_height);
+    return {frame_width * factor + decoration_width, frame_height * factor + decoration_height};
 }

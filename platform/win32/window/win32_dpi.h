@@ -11,3 +11,7 @@ UINT window_dpi(HWND window);
 
 // The window's outer rectangle, frame and title bar drawn at dpi, around this client area.
 RECT outer_rect(const RECT& client, DWORD style, UINT dpi);
+
+// The outer size of a window showing a frame of frame_width x frame_height at the factor that dpi
+// asks for and the work area holds, its frame and title bar drawn at dpi.
+SIZE window_size_at_dpi(int frame_width, int frame_height, DWORD style, UINT dpi, const RECT& work);

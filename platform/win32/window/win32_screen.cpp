@@ -59,14 +59,10 @@ RECT work_area_of(HMONITOR monitor) { return monitor_info(monitor).rcWork; }
 // The window's outer rectangle with the frame at the factor that dpi asks for, as large as the
 // work area holds: its top-left corner at `at`, or centred in the work area for none.
 RECT window_rect_at_dpi(UINT dpi, const RECT& work, const POINT* at) {
-    const RECT decoration = outer_rect({0, 0, 0, 0}, window_style, dpi);
-    const int factor = desktop_factor(dpi / double{standard_dpi}, frame_width, frame_height,
-                                      width_of(work) - width_of(decoration), height_of(work) - height_of(decoration));
-    RECT outer = outer_rect({0, 0, frame_width * factor, frame_height * factor}, window_style, dpi);
-    const int left = at != nullptr ? at->x : std::max(work.left, work.left + (width_of(work) - width_of(outer)) / 2);
-    const int top = at != nullptr ? at->y : std::max(work.top, work.top + (height_of(work) - height_of(outer)) / 2);
-    OffsetRect(&outer, left - outer.left, top - outer.top);
-    return outer;
+    const SIZE size = window_size_at_dpi(frame_width, frame_height, window_style, dpi, work);
+    const int left = at != nullptr ? at->x : std::max(work.left, work.left + (width_of(work) - size.cx) / 2);
+    const int top = at != nullptr ? at->y : std::max(work.top, work.top + (height_of(work) - size.cy) / 2);
+    return {left, top, left + size.cx, top + size.cy};
 }
 
 void move_window_to(const RECT& outer) {
@@ -178,6 +174,18 @@ void dpi_changed(UINT dpi, const RECT& suggested) {
     move_window_to(window_rect_at_dpi(dpi, work_area_of(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST)), &at));
 }
 
+// Before a move onto a monitor of another density, the system asks what size the window will take
+// there, to plan where it goes: the size at that density's factor, on the monitor that most of the
+// window is on now, the one it is moving to. Left to itself, it plans for a window that scales
+// linearly, and the window lands far from where the pointer took it. Full screen or maximised the
+// system's own rectangle is the one.
+bool tell_size_at_dpi(UINT dpi, SIZE& size) {
+    if (full_screen || IsZoomed(window)) return false;
+    size = window_size_at_dpi(frame_width, frame_height, window_style, dpi,
+                              work_area_of(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)));
+    return true;
+}
+
 // Moving the window or tracking its menu runs a message loop of the system's inside ours, for as
 // long as the user holds it: a timer keeps the window fresh meanwhile.
 void modal_loop_entered(HWND hwnd) { SetTimer(hwnd, modal_refresh_timer, modal_refresh_ms, nullptr); }
@@ -238,6 +246,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             keep_covering_the_monitor();
         }
         break;
+    case WM_GETDPISCALEDSIZE: return tell_size_at_dpi(static_cast<UINT>(wparam), *reinterpret_cast<SIZE*>(lparam));
     case WM_DPICHANGED: dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
     case WM_ENTERSIZEMOVE:
     case WM_ENTERMENULOOP: modal_loop_entered(hwnd); break;
