@@ -249,7 +249,8 @@ void switch_full_screen(bool full) {
 }
 
 // The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
-// window menu or a request, and is asked to take that back. The size it gives back comes later.
+// window menu, its key or a request, and is asked to take that back. The size it gives back comes
+// later.
 void take_back_a_maximise() {
     SDL_RestoreWindow(state.window);
     state.awaiting_own_size = driver_is("x11");
