@@ -167,6 +167,7 @@ TEST_P(full_screen_under_a_manager, shows_the_largest_factor_and_gives_the_windo
     wait_for_scene();
     expect_placed_as(before, "full screen");
     steer_up();
+    EXPECT_TRUE(placed() == before) << "the window moved on to " << describe(placed());
     end_with_escape();
 }
 
@@ -203,6 +204,7 @@ TEST_P(maximise_under_a_manager, is_offered_by_none_and_a_request_leaves_the_win
     expect_placed_as(before, "a request to maximise");
     wait_for_scene();
     steer_to_every_limit();
+    EXPECT_TRUE(placed() == before) << "the window moved on to " << describe(placed());
     end_with_escape();
 }
 
