@@ -27,6 +27,7 @@ import time
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(SOURCE, 'tests', 'browser'))
 import headless_chromium  # noqa: E402
+import case_server  # noqa: E402
 
 LOADS = 5
 SPAN = 10.0
@@ -138,7 +139,7 @@ def steered(driver):
 
 
 def measure(site, folder):
-    server, address = headless_chromium.serve(site)
+    server, address = case_server.serve(site)
     driver = headless_chromium.start(folder)
     try:
         driver.execute_cdp_cmd('Network.enable', {})

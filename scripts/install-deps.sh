@@ -2,8 +2,10 @@
 # Installs the Debian or Ubuntu packages the build and the tests need, only those missing.
 # With "run": only those that building and running the scene needs. With "windows": those of the
 # Windows build instead, cross-compiled, and of its tests under Wine. With "packages": those that
-# make the packages and check them. With "web": the browser's build (emscripten) and what its tests
-# drive (Chromium through WebDriver, from Debian's Python). With "bench": those that bench/'s
+# make the packages and check them. With "web": the browser's build (emscripten) and the browsers its
+# tests drive from Debian's Python: Chromium through WebDriver, Firefox ESR through puppeteer-core on
+# Node.js (npm installs it, into the build, from tests/browser/package-lock.json), and WebKitGTK's
+# MiniBrowser through its WebDriver under Xvfb. With "bench": those that bench/'s
 # measure scripts and tools/screenshot.sh run.
 set -euo pipefail
 
@@ -34,7 +36,10 @@ packages)
   packages=(dpkg-dev file lintian desktop-file-utils appstream unzip)
   ;;
 web)
-  packages=(cmake make emscripten chromium chromium-driver python3-selenium)
+  packages=(cmake make emscripten chromium chromium-driver python3-selenium firefox-esr nodejs
+            webkit2gtk-driver xvfb)
+  # A Node.js from elsewhere (NodeSource's, say) brings its own npm, which Debian's npm conflicts with.
+  command -v npm >/dev/null || packages+=(npm)
   ;;
 bench)
   # The pygame peer, the profiler, the displays, a window manager for full screen (the others

@@ -4,6 +4,8 @@
 // every offset is worked out in 64 bits with overflow checks, and it reads only the part of each
 // row that lands in the buffer, so memory and time follow the buffer's size, not the picture's.
 
+#include "bitmap_rows.h"
+#include "bitmap_stream.h"
 #include "facility_lock.h"
 #include "frame_damage.h"
 #include "image.h"
@@ -11,13 +13,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include <sys/stat.h>
 #if !defined(_WIN32)
@@ -96,16 +96,13 @@ class file_bytes {
 public:
     // The stdio buffer of one block, 4 KiB, would cost a system call for every two or three rows
     // of the background; this one, for every twenty.
-    explicit file_bytes(const char* name) : file_(open_regular_file(name, size_)) {
-        if (file_ != nullptr) std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
+    file_bytes(std::FILE* file, std::uint64_t size) : size_(size), file_(file) {
+        std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size);
     }
-    ~file_bytes() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
+    ~file_bytes() { std::fclose(file_); }
     file_bytes(const file_bytes&) = delete;
     file_bytes& operator=(const file_bytes&) = delete;
 
-    bool is_open() const { return file_ != nullptr; }
     std::uint64_t size() const { return size_; }
     std::size_t read(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
         if (offset >= size_) return 0;
@@ -141,31 +138,6 @@ std::uint32_t u16_at(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 std::uint32_t u32_at(const std::uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-
-// One colour component under a mask, widened to 8 bits by repeating its top bits.
-struct channel {
-    std::uint32_t mask = 0;
-    int shift = 0;
-    int bits = 0;
-    std::array<std::uint8_t, 256> widened{};  // for masks narrower than 8 bits
-
-    explicit channel(std::uint32_t m = 0) : mask(m) {
-        if (mask == 0) return;
-        shift = std::countr_zero(mask);
-        bits = std::bit_width(mask >> shift);
-        if (bits >= 8) return;
-        for (std::uint32_t value = 0; value < (1u << bits); ++value) {
-            std::uint32_t repeated = 0;
-            int filled = 0;
-            for (; filled < 8; filled += bits) repeated = repeated << bits | value;
-            widened[value] = static_cast<std::uint8_t>(repeated >> (filled - 8));
-        }
-    }
-    std::uint32_t operator()(std::uint32_t pixel) const {
-        const std::uint32_t value = (pixel & mask) >> shift;
-        return bits >= 8 ? value >> (bits - 8) : widened[value];
-    }
-};
 
 struct bitmap_layout {
     std::int64_t width = 0;
@@ -266,83 +238,7 @@ load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
     return load_result::loaded;
 }
 
-// ---- Converting rows ----
-//
-// Pixel i of a row is read from in + (first + i) pixels on, and written to out[i].
-
-void convert_indexed(const bitmap_layout& layout, const std::uint8_t* in, std::size_t first, std::size_t count,
-                     std::uint32_t* out) {
-    const auto b = static_cast<std::size_t>(layout.bits);
-    const unsigned index_mask = (1u << b) - 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t bit = (first + i) * b;
-        const unsigned index = in[bit / 8] >> (8 - b - bit % 8) & index_mask;
-        out[i] = layout.colours[index];  // an index past a short table reads as black
-    }
-}
-
-void convert_masked(const bitmap_layout& layout, const channel (&channels)[4], const std::uint8_t* in,
-                    std::size_t first, std::size_t count, std::uint32_t* out) {
-    const auto step = static_cast<std::size_t>(layout.bits / 8);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = in + (first + i) * step;
-        std::uint32_t value = p[0] | p[1] << 8;
-        if (step >= 3) value |= p[2] << 16;
-        if (step == 4) value |= static_cast<std::uint32_t>(p[3]) << 24;
-        const std::uint32_t alpha = layout.own_alpha ? channels[3](value) : 0xFF;
-        out[i] = alpha << 24 | channels[0](value) << 16 | channels[1](value) << 8 | channels[2](value);
-    }
-}
-
-// The rows of the scene's pictures: one 32-bit load per pixel, with the bytes already where the
-// buffer wants them, runs several times faster than putting a pixel together byte by byte. The
-// row has slack behind it for the last 24-bit pixel's fourth byte.
-void convert_rgb(int bits, const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
-    const auto step = static_cast<std::size_t>(bits / 8);
-    if constexpr (std::endian::native == std::endian::little) {
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint32_t value;
-            std::memcpy(&value, in + (first + i) * step, sizeof value);
-            out[i] = opaque | (value & colour_bytes);
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = in + (first + i) * step;
-        out[i] = opaque | p[2] << 16 | p[1] << 8 | p[0];
-    }
-}
-
-// One row's memory is all a load needs: the row is read into the end of a buffer of one converted
-// row (and slack), and converted to its start. A pixel never takes fewer bytes converted than
-// read, so the pixels written never reach the bytes of those still to be read. Each part goes
-// through a small buffer that nothing else points into, which lets the compiler use vector code.
-class row_buffer {
-public:
-    row_buffer(std::size_t columns, std::size_t row_bytes)
-        : columns_(columns), words_(columns + slack_words), read_at_(columns * sizeof(std::uint32_t) - row_bytes) {}
-
-    // Where the row as read goes: its bytes, its padding up to 3 bytes and convert_rgb's slack fit.
-    std::uint8_t* read_into() { return reinterpret_cast<std::uint8_t*>(words_.data()) + read_at_; }
-
-    template <class Convert>
-    void convert(Convert convert_part) {
-        std::array<std::uint32_t, 64> part;
-        for (std::size_t first = 0; first < columns_; first += part.size()) {
-            const std::size_t count = std::min(part.size(), columns_ - first);
-            convert_part(read_into(), first, count, part.data());
-            std::memcpy(words_.data() + first, part.data(), count * sizeof(std::uint32_t));
-        }
-    }
-
-    const std::uint32_t* pixels() const { return words_.data(); }
-
-private:
-    static constexpr std::size_t slack_words = 2;
-    std::size_t columns_;
-    std::vector<std::uint32_t> words_;
-    std::size_t read_at_;
-};
+// ---- Reading the rows ----
 
 // Where a row of the file starts, or false when that lies beyond any file.
 bool row_offset(const bitmap_layout& layout, std::int64_t file_row, std::uint64_t& offset) {
@@ -378,17 +274,11 @@ load_result load(Bytes& bytes, image& dest) {
         if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.read_into(), row_bytes + padding) < row_bytes)
             return load_result::truncated;
         if (layout.bits <= 8)
-            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
-                convert_indexed(layout, in, first, count, out);
-            });
+            row.convert_indexed(layout.bits, layout.colours);
         else if (layout.masked)
-            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
-                convert_masked(layout, channels, in, first, count, out);
-            });
+            row.convert_masked(layout.bits, channels, layout.own_alpha);
         else
-            row.convert([&](const std::uint8_t* in, std::size_t first, std::size_t count, std::uint32_t* out) {
-                convert_rgb(layout.bits, in, first, count, out);
-            });
+            row.convert_rgb(layout.bits);
         const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
         std::lock_guard guard(facility_lock());
         before_writing(dest);
@@ -407,11 +297,17 @@ load_result load(Bytes& bytes, image& dest) {
 
 }  // namespace
 
+load_result load_bitmap_from_stream(std::FILE* file, std::uint64_t size, image& dest) {
+    file_bytes bytes(file, size);
+    return load(bytes, dest);
+}
+
 load_result load_bitmap(const char* file_name, image_handle dest) {
     if (dest == nullptr) return load_result::no_image;
-    file_bytes bytes(file_name);
-    if (!bytes.is_open()) return load_result::cannot_open;
-    return load(bytes, *dest);
+    std::uint64_t size = 0;
+    std::FILE* file = open_regular_file(file_name, size);
+    if (file == nullptr) return load_result::cannot_open;
+    return load_bitmap_from_stream(file, size, *dest);
 }
 
 load_result load_bitmap_from_memory(const std::uint8_t* data, std::size_t size, image_handle dest) {
