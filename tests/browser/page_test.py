@@ -107,9 +107,13 @@ const canvas = document.getElementById('scene');
 const box = canvas.getBoundingClientRect();
 const ratio = devicePixelRatio;
 const line = document.getElementById('message').getBoundingClientRect();
+const edges = r => [r.left, r.top, r.right, r.bottom].map(edge => Math.round(edge * ratio));
+const controls = document.getElementById('controls');
 return {page: [innerWidth * ratio, innerHeight * ratio], store: [canvas.width, canvas.height],
         box: [box.left * ratio, box.top * ratio, box.width * ratio, box.height * ratio],
-        line: [line.left, line.top, line.right, line.bottom].map(edge => Math.round(edge * ratio))};
+        line: edges(line),
+        controls: !controls || controls.hidden ? [] :
+            [...controls.querySelectorAll('button')].map(b => edges(b.getBoundingClientRect()))};
 """
 
 
@@ -137,9 +141,11 @@ class PageRun:
     # odd height: a page centred without rounding to whole device pixels would blur every edge of the
     # scene's pixels.
     def __init__(self, engine, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1,
-                 before_page=''):
+                 before_page='', placement=placement_fault):
         self.engine = engine
         self.name = name
+        # How the canvas must be placed on the page; pages with more than the line have other rules.
+        self.placement_fault = placement
         self.judge = self.server = self.driver = None
         self.folder = tempfile.mkdtemp(prefix='seaside-page-')
         try:
@@ -201,14 +207,15 @@ class PageRun:
     def look(self):
         png = self.driver.get_screenshot_as_png()
         placement = self.driver.execute_script(PLACEMENT)
-        placement['why'] = placement_fault(placement)
+        placement['why'] = self.placement_fault(placement)
         self.shots += 1
         shot = os.path.join(self.folder, 'shot-%d.png' % (self.shots % 2))
         with open(shot, 'wb') as out:
             out.write(png)
         left, top = placement['box'][:2]
-        self.judge.stdin.write('%s %d %d %d %s %d %d %d %d\n' % (
-            (shot, placement['factor'], left, top, self.buffers) + tuple(placement['line'])))
+        parts = placement['line'] + [edge for control in placement['controls'] for edge in control]
+        self.judge.stdin.write('%s %d %d %d %s %s\n' % (
+            shot, placement['factor'], left, top, self.buffers, ' '.join('%d' % edge for edge in parts)))
         self.judge.stdin.flush()
         answer = self.judge.stdout.readline()
         if not answer:
@@ -259,7 +266,7 @@ class PageRun:
         self.console += self.engine.console(self.driver)
         missing = ['/' + name for name in self.buffers.partition(':')[2].split(',') if name]
         return [entry['message'] for entry in self.console if entry['level'] in ('SEVERE', 'WARNING') and
-                not any(re.match(r'\S+%s - Failed to load resource: .* 404\b' % re.escape(name), entry['message'])
+                not any(re.match(r'\S+%s - Failed to load resource(: .* 404\b|$)' % re.escape(name), entry['message'])
                         for name in missing)]
 
     def fail(self, why, last=None):
@@ -526,9 +533,9 @@ CASES = {
 }
 
 
-def run_case(engine, page, frames_tool, name, cases=CASES):
+def run_case(engine, page, frames_tool, name, cases=CASES, runs=PageRun):
     case, setup = cases[name]
-    run = PageRun(engines.ENGINES[engine], page, frames_tool, name, **setup)
+    run = runs(engines.ENGINES[engine], page, frames_tool, name, **setup)
     try:
         case(run)
         errors = run.console_errors()
@@ -538,7 +545,7 @@ def run_case(engine, page, frames_tool, name, cases=CASES):
         run.close()
 
 
-def main(argv, cases=CASES):
+def main(argv, cases=CASES, runs=PageRun):
     """Runs one of the cases in an engine, or lists them: this file's, or those of another file of cases."""
     engine = 'chromium'
     if argv[1:2] == ['--engine'] and len(argv) > 2:
@@ -555,7 +562,7 @@ def main(argv, cases=CASES):
         print('no case %s' % name, file=sys.stderr)
         return 2
     try:
-        run_case(engine, page, frames_tool, name, cases)
+        run_case(engine, page, frames_tool, name, cases, runs)
     except CaseFailed as failure:
         print('%s failed: %s' % (name, failure), file=sys.stderr)
         return 1

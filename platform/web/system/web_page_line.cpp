@@ -4,19 +4,9 @@
 
 namespace {
 
+// The page's own script keeps the line, and makes room for it beside the scene.
 EM_JS(void, set_page_line, (const char* text, const char* address), {
-    var line = document.getElementById('message');
-    line.textContent = UTF8ToString(text);
-    if (address) {
-        var link = document.createElement('a');
-        link.id = 'video-link';
-        link.href = UTF8ToString(address);
-        link.target = '_blank';
-        link.rel = 'noopener';
-        link.textContent = link.href;
-        line.appendChild(link);
-    }
-    line.hidden = line.textContent === "";
+    Module.show_line(UTF8ToString(text), address ? UTF8ToString(address) : null);
 });
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// The page's one line for the user, below the scene: hidden while it says nothing.
+// The page's one line for the user, out of the scene's way: hidden while it says nothing.
 
 #include <string>
 

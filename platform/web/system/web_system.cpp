@@ -18,12 +18,24 @@ EM_JS(double, page_seconds, (), { return (performance.timeOrigin + performance.n
 
 // A new tab with the address; it must not reach back into this page, so its opener is cleared
 // ('noopener' would have window.open give null although the tab opened). False when the browser
-// refused it, as it may without a key pressed just before.
+// refused it, as it does without a person's act just before: a finger put on the controls is none
+// until it is lifted, so then the tab opens when it is, once, and the line with the link goes.
 EM_JS(bool, open_in_new_tab, (const char* address), {
-    var tab = window.open(UTF8ToString(address), '_blank');
-    if (!tab) return false;
-    try { tab.opener = null; } catch (e) {}
-    return true;
+    var url = UTF8ToString(address);
+    function open_tab() {
+        var tab = window.open(url, '_blank');
+        if (tab) try { tab.opener = null; } catch (e) {}
+        return !!tab;
+    }
+    if (open_tab()) return true;
+    window.addEventListener('pointerup', function lifted(event) {
+        if (event.pointerType === 'mouse') return;
+        window.removeEventListener('pointerup', lifted, true);
+        // A finger lifted from the link opens it itself.
+        if (event.target.closest && event.target.closest('#video-link')) return;
+        if (open_tab()) Module.show_line("", null);
+    }, true);
+    return false;
 });
 
 // The program's file, as the page loaded it: its WebAssembly's address.

@@ -42,23 +42,25 @@ EM_JS(void, listen_to_page_keys, (), {
     }
     window.addEventListener('keydown', function(event) {
         if (program_ended()) return;
-        // The browser's own keys stay the browser's: reloading, its full screen, its tools.
-        var browser_key = event.ctrlKey || event.metaKey || /^F[0-9]/.test(event.code);
-        if (!browser_key) event.preventDefault();
-        if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
-            event.preventDefault();
+        var code = scan_code(event);
+        var alt = event.altKey && !event.getModifierState('AltGraph');
+        if (_seaside_page_keeps_key(code, event.ctrlKey, alt, event.metaKey)) event.preventDefault();
+        if (Module.steered) Module.steered();
+        if (_seaside_toggles_full_screen(code, event.ctrlKey, alt, event.metaKey)) {
             if (!event.repeat) toggle_full_screen();
             return;
         }
         // In full screen the browser keeps Escape to leave it; the scene hears the next one.
         if (event.code === 'Escape' && document.fullscreenElement) return;
-        var alt = event.altKey && !event.getModifierState('AltGraph');
-        _seaside_key_down(scan_code(event), character(event), event.ctrlKey, alt);
+        _seaside_key_down(code, character(event), event.ctrlKey, alt);
     }, true);
     window.addEventListener('keyup', function(event) {
         if (!program_ended()) _seaside_key_up(scan_code(event));
     }, true);
-    function let_go() { _seaside_let_go_of_keys(); }
+    function let_go() {
+        _seaside_let_go_of_keys();
+        if (Module.seaside.let_go_of_touches) Module.seaside.let_go_of_touches();
+    }
     window.addEventListener('blur', let_go);
     document.addEventListener('visibilitychange', let_go);
     var canvas = Module.seaside.canvas;
@@ -79,6 +81,14 @@ void stop_listening_to_keys() {
 extern "C" EMSCRIPTEN_KEEPALIVE void seaside_key_down(int scan_code, int character, bool ctrl, bool alt) {
     std::lock_guard guard(facility_lock());
     press_page_key(scan_code, character, ctrl, alt);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_page_keeps_key(int scan_code, bool ctrl, bool alt, bool meta) {
+    return page_keeps_key(scan_code, ctrl, alt, meta);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_toggles_full_screen(int scan_code, bool ctrl, bool alt, bool meta) {
+    return toggles_full_screen(scan_code, ctrl, alt, meta);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void seaside_key_up(int scan_code) {

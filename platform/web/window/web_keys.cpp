@@ -12,6 +12,7 @@ namespace {
 // go leaves the cursor block's up arrow down.
 constexpr int extended_offset = key_table_size;
 std::array<bool, 2 * key_table_size> held{};
+std::array<bool, key_table_size> touched{};
 
 int held_index(int scan_code) {
     const int base = base_scan_code(scan_code);
@@ -23,6 +24,24 @@ void refill_key_table() {
     clear_key_table();
     for (int i = 0; i < static_cast<int>(held.size()); ++i)
         if (held[static_cast<std::size_t>(i)]) set_key_down(i < extended_offset ? i : i - extended_offset);
+    for (int code = 0; code < key_table_size; ++code)
+        if (touched[static_cast<std::size_t>(code)]) set_key_down(code);
+}
+
+bool is_arrow(int base) { return base == scan::up || base == scan::down || base == scan::left || base == scan::right; }
+
+bool is_enter(int scan_code) { return base_scan_code(scan_code) == scan::enter; }
+
+// The keypad's keys, whatever NumLock makes of them: its digits and point, its signs and its Enter.
+bool is_keypad_key(int scan_code) {
+    constexpr int keypad_multiply = 0x37, keypad_first = 0x47, keypad_last = 0x53, keypad_divide = 0x35;
+    if ((scan_code & scan::extended_prefix) == scan::extended_prefix)
+        return scan_code == (scan::extended_prefix | scan::enter) || scan_code == (scan::extended_prefix | keypad_divide);
+    return scan_code == keypad_multiply || (scan_code >= keypad_first && scan_code <= keypad_last);
+}
+
+bool is_cursor_arrow(int scan_code) {
+    return (scan_code & ~0xFF) == scan::extended_prefix && is_arrow(scan_code & 0xFF);
 }
 
 // The control characters that keys without a printed character still type.
@@ -78,5 +97,22 @@ void release_page_key(int scan_code) {
 
 void release_every_page_key() {
     held.fill(false);
+    touched.fill(false);
     clear_key_table();
+}
+
+void hold_touched_arrow(int arrow, bool held_down) {
+    if (!is_arrow(arrow)) return;
+    touched[static_cast<std::size_t>(arrow)] = held_down;
+    refill_key_table();
+}
+
+bool toggles_full_screen(int scan_code, bool ctrl, bool alt, bool meta) {
+    return alt && !ctrl && !meta && is_enter(scan_code);
+}
+
+bool page_keeps_key(int scan_code, bool ctrl, bool alt, bool meta) {
+    if (toggles_full_screen(scan_code, ctrl, alt, meta)) return true;
+    if (ctrl || alt || meta) return false;
+    return scan_code == scan::escape || is_cursor_arrow(scan_code) || is_keypad_key(scan_code);
 }

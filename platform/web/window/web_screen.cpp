@@ -10,9 +10,12 @@
 #include "scaling.h"
 #include "screen_arguments.h"
 #include "web_keyboard.h"
+#include "web_layout.h"
+#include "web_touch.h"
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -30,21 +33,26 @@ rect whole_frame() { return {0, 0, frame_image()->width, frame_image()->height};
 
 EM_JS(void, start_canvas, (), {
     var canvas = document.getElementById('scene');
-    Module.seaside = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }), request: 0 };
-    // The page's room and density in device pixels; the canvas refits when either changes, as
-    // resizing and zooming do.
-    function fit() {
+    var page = Module.seaside = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }), request: 0,
+                                  controls: document.getElementById('controls'), touch: false };
+    // The page's room and density in device pixels, with the touch controls' buttons (56 CSS pixels,
+    // 8 apart) when they show and the line's height when it shows; the page refits when any of
+    // them changes, as resizing, zooming and turning a phone do.
+    page.fit = function() {
         var ratio = window.devicePixelRatio || 1;
         var room = document.documentElement;
-        _seaside_fit(Math.floor(room.clientWidth * ratio + 1e-6), Math.floor(room.clientHeight * ratio + 1e-6));
-    }
+        var line = document.getElementById('message');
+        var line_height = line.hidden ? 0 : Math.ceil(line.getBoundingClientRect().height * ratio);
+        _seaside_fit(Math.floor(room.clientWidth * ratio + 1e-6), Math.floor(room.clientHeight * ratio + 1e-6),
+                     page.touch ? Math.round(56 * ratio) : 0, Math.round(8 * ratio), line_height);
+    };
     function fit_on_each_density() {
         matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
-            .addEventListener('change', function() { fit(); fit_on_each_density(); }, { once: true });
+            .addEventListener('change', function() { page.fit(); fit_on_each_density(); }, { once: true });
     }
-    window.addEventListener('resize', fit);
+    window.addEventListener('resize', page.fit);
     fit_on_each_density();
-    fit();
+    page.fit();
 });
 
 // The canvas holds the frame at its factor, width x height device pixels, left and top of them
@@ -62,13 +70,42 @@ EM_JS(void, place_canvas, (int width, int height, int left, int top), {
     canvas.style.top = top / ratio + 'px';
 });
 
+// The controls' buttons, left, right, up and down, each at x, y of the page, size device pixels a
+// side; over the scene or beside it.
+EM_JS(void, place_controls, (bool over, const int* places, int size), {
+    var page = Module.seaside;
+    var ratio = window.devicePixelRatio || 1;
+    var buttons = page.controls.querySelectorAll('button');
+    page.controls.classList.toggle('over', over);
+    for (var i = 0; i < buttons.length; ++i) {
+        var style = buttons[i].style;
+        style.left = HEAP32[(places >> 2) + 2 * i] / ratio + 'px';
+        style.top = HEAP32[(places >> 2) + 2 * i + 1] / ratio + 'px';
+        style.width = style.height = size / ratio + 'px';
+        style.fontSize = size / ratio / 2 + 'px';
+    }
+});
+
+// The first frame goes to the canvas as soon as the program lets go of it, not at the next
+// animation frame, and then the page says how to steer.
 EM_JS(void, request_canvas_frame, (), {
     var page = Module.seaside;
     if (page.request) return;
-    page.request = requestAnimationFrame(function show() {
+    function show() {
         page.request = 0;
-        if (_seaside_show_frame()) page.request = requestAnimationFrame(show);
-    });
+        if (_seaside_show_frame()) {
+            page.request = requestAnimationFrame(show);
+        } else if (!page.shown) {
+            page.shown = true;
+            if (Module.first_frame_shown) Module.first_frame_shown(page.touch);
+        }
+    }
+    if (page.shown) {
+        page.request = requestAnimationFrame(show);
+    } else {
+        page.request = -1;
+        queueMicrotask(show);
+    }
 });
 
 // A rectangle of pixels, the canvas's own size in the program's memory, put on the canvas. The
@@ -88,18 +125,29 @@ void request_frame() { request_canvas_frame(); }
 
 }  // namespace
 
-// The page's room changed: the largest whole factor that fits, centred.
-extern "C" EMSCRIPTEN_KEEPALIVE void seaside_fit(int room_width, int room_height) {
+// The page's room changed, or what else it holds: the scene at the largest whole factor that
+// leaves them room.
+extern "C" EMSCRIPTEN_KEEPALIVE void seaside_fit(int room_width, int room_height, int button, int gap, int line_height) {
     std::lock_guard guard(facility_lock());
     const image* frame = frame_image();
     if (frame == nullptr) return;
-    const int factor = largest_fitting_factor(frame->width, frame->height, room_width, room_height);
-    if (factor != view.factor || canvas_pixels.empty()) {
-        canvas_pixels.assign(static_cast<std::size_t>(frame->width) * factor * frame->height * factor * 4, 0);
+    const page_layout layout = lay_out_page(frame->width, frame->height, room_width, room_height,
+                                            {button, gap, line_height});
+    if (layout.scene.factor != view.factor || canvas_pixels.empty()) {
+        canvas_pixels.assign(
+            static_cast<std::size_t>(frame->width) * layout.scene.factor * frame->height * layout.scene.factor * 4, 0);
         whole_frame_owed = true;
     }
-    view = centred_view(frame->width, frame->height, factor, room_width, room_height);
-    place_canvas(frame->width * factor, frame->height * factor, view.x, view.y);
+    view = layout.scene;
+    place_canvas(frame->width * view.factor, frame->height * view.factor, view.x, view.y);
+    if (layout.controls != controls_place::none) {
+        std::array<int, 8> places{};
+        for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
+            places[2 * i] = layout.buttons[i].x;
+            places[2 * i + 1] = layout.buttons[i].y;
+        }
+        place_controls(layout.controls == controls_place::over, places.data(), layout.buttons[0].width);
+    }
     if (whole_frame_owed) request_frame();
 }
 
@@ -140,6 +188,7 @@ bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool 
     listen_for_frame_news(request_frame);
     start_canvas();
     listen_to_keys();
+    listen_to_touches();
     return true;
 }
 
