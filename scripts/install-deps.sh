@@ -15,6 +15,7 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox wmctrl
+  xfwm4 metacity fluxbox icewm i3-wm dbus
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston xwayland
   # The decorations that SDL has libdecor draw on a Wayland desktop without its own, as weston;
@@ -44,9 +45,10 @@ web)
   command -v npm >/dev/null || packages+=(npm)
   ;;
 bench)
-  # The pygame peer, the profiler, the displays, a window manager for full screen, XWayland beside
-  # weston and the decorations libdecor draws there, as a Wayland desktop has, and ImageMagick,
-  # whose import takes tools/screenshot.sh's picture.
+  # The pygame peer, the profiler, the displays, a window manager for full screen (the others
+  # measure_running.sh --manager names are the tests'), XWayland beside weston and the decorations
+  # libdecor draws there, as a Wayland desktop has, and ImageMagick, whose import takes
+  # tools/screenshot.sh's picture.
   packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland libdecor-0-plugin-1-cairo
     imagemagick)
   ;;

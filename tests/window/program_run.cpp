@@ -227,7 +227,14 @@ void program_run::wait_for_window(Display* display, const std::vector<Window>& o
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
                 continue;
-            window_ = managed ? managed_window_within(display, children[i], wm_state) : children[i];
+            if (!managed) {
+                window_ = children[i];
+                continue;
+            }
+            // A window manager shows windows of its own too (icewm its task bar, fluxbox a message
+            // of its wallpaper's): the program's is the one of its title.
+            const Window client = managed_window_within(display, children[i], wm_state);
+            if (client != 0 && window_name(display, client) == fs::path(file_name()).stem().string()) window_ = client;
         }
         if (children != nullptr) XFree(children);
         return window_ != 0 || !running();

@@ -68,7 +68,7 @@ real_window_case::real_window_case(const desktop& on)
 }
 
 real_window_case::~real_window_case() {
-    if (window_manager_ > 0) end_process(window_manager_, false);
+    if (window_manager_ > 0) end_process(window_manager_, true);
 }
 
 void real_window_case::start(const program_setup& setup, bool focused) {
@@ -208,26 +208,10 @@ void real_window_case::press_alt_enter() {
     keys.let_go(XK_Alt_L);
 }
 
-void real_window_case::start_window_manager() {
-    spawn_request request;
-    request.arguments = {"openbox", "--sm-disable"};
-    request.environment = {{"DISPLAY", server.display_name()}};
-    request.output_file = folder.path() + "/openbox.log";
-    window_manager_ = spawn(request);
-    const Atom check = XInternAtom(display(), "_NET_SUPPORTING_WM_CHECK", False);
-    const bool running = poll_until(
-        [&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(display(), DefaultRootWindow(display()), check, 0, 1, False, XA_WINDOW, &type, &format,
-                               &count, &after, &data);
-            if (data != nullptr) XFree(data);
-            return count == 1;
-        },
-        10s);
-    if (!running) fail("openbox did not start");
+void real_window_case::start_window_manager(const manager_start& which) {
+    const started_manager started = start_manager(which, display(), server.display_name(), folder.path());
+    window_manager_ = started.pid;
+    ours_.insert(ours_.end(), started.windows.begin(), started.windows.end());
 }
 
 void real_window_case::ask_for_full_screen(bool on) {
@@ -247,6 +231,25 @@ void real_window_case::end_display() {
     else
         server.end();
 }
+
+void real_window_case::steer_into_corner(KeySym one, KeySym other, const corner_range& corner) {
+    keys.hold(one);
+    keys.hold(other);
+    wait_for("the ship in the corner " + describe(corner), [&](const seen_frame& f) {
+        if (std::string why = ship_within(f, corner); !why.empty()) return why;
+        return scene_difference(f, standard_buffers());
+    });
+    keys.let_go(one);
+    keys.let_go(other);
+}
+
+void real_window_case::steer_to_every_limit() {
+    steer_into_corner(XK_Up, XK_Right, bobbing_around(351, -100));
+    steer_into_corner(XK_Down, XK_Left, bobbing_around(0, 137));
+    EXPECT_EQ(program->opener_calls().size(), 1u);
+}
+
+void real_window_case::steer_up() { steer_into_corner(XK_Up, XK_Left, bobbing_around(0, -100)); }
 
 void real_window_case::end_with_escape() {
     keys.tap(XK_Escape);

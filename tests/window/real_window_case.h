@@ -15,6 +15,7 @@
 #include "scene_pictures.h"
 #include "temp_folder.h"
 #include "weston.h"
+#include "window_manager.h"
 #include "x_server.h"
 
 #include <functional>
@@ -84,13 +85,23 @@ protected:
     // Left Alt held, Enter tapped: the switch to full screen and back.
     void press_alt_enter();
 
-    // Starts openbox on the X server and waits until it manages windows; it ends with the case.
-    void start_window_manager();
+    // Starts a window manager (openbox unless told) on the X server and waits until it manages
+    // windows; it ends with the case.
+    void start_window_manager(const manager_start& which = {});
     // What wmctrl -b add,fullscreen (or remove) asks of the window manager for the program's window.
     void ask_for_full_screen(bool on);
 
     // Ends the program's display under it: the X server, or the Wayland compositor.
     void end_display();
+
+    // Holds both arrows until the ship stands in the corner of their two limits, every frame the
+    // scene.
+    void steer_into_corner(KeySym one, KeySym other, const corner_range& corner);
+    // To the top right, across the video line, and back to the bottom left: all four limits, and
+    // the address handed over once.
+    void steer_to_every_limit();
+    // Up to the limit at the top, short of the video line.
+    void steer_up();
 
     // Taps Escape and expects the program to end with status 0.
     void end_with_escape();

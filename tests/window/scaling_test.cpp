@@ -15,30 +15,6 @@ protected:
         if (runs_the_windows_build()) GTEST_SKIP() << "Wine's desktop takes its density from LogPixels, not Xft.dpi";
     }
 
-    // Holds both arrows until the ship stands in the corner of their two limits, every frame the
-    // scene.
-    void steer_into_corner(KeySym one, KeySym other, const corner_range& corner) {
-        keys.hold(one);
-        keys.hold(other);
-        wait_for("the ship in the corner " + describe(corner), [&](const seen_frame& f) {
-            if (std::string why = ship_within(f, corner); !why.empty()) return why;
-            return scene_difference(f, standard_buffers());
-        });
-        keys.let_go(one);
-        keys.let_go(other);
-    }
-
-    // To the top right, across the video line, and back to the bottom left: all four limits, and
-    // the address handed over once.
-    void steer_to_every_limit() {
-        steer_into_corner(XK_Up, XK_Right, bobbing_around(351, -100));
-        steer_into_corner(XK_Down, XK_Left, bobbing_around(0, 137));
-        EXPECT_EQ(program->opener_calls().size(), 1u);
-    }
-
-    // Up to the limit at the top, short of the video line.
-    void steer_up() { steer_into_corner(XK_Up, XK_Left, bobbing_around(0, -100)); }
-
     // On a screen of 16 bits a pixel the suite's pictures would lose the marks in their colours:
     // the real ones are watched bobbing instead, until the scene has changed this many times,
     // every frame the real scene in the screen's colours. Only the changed rectangles are sent

@@ -22,6 +22,7 @@
 #include "wayland_output_scale.h"
 #include "window_thread.h"
 #include "x11_full_screen.h"
+#include "x11_window_functions.h"
 
 #include <SDL.h>
 #include <sched.h>
@@ -47,6 +48,9 @@ struct window_state {
     // A canvas of another format than the frame's (a 16-bit X screen's) gets the scaled rectangle
     // through SDL's conversion from the rows kept here.
     std::vector<std::uint32_t> to_convert;
+    int own_width = 0;  // the window's one size out of full screen: the frame at the desktop's factor
+    int own_height = 0;
+    bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
 } state;
 
 
@@ -119,10 +123,14 @@ SDL_Window* create_window(const char* title, int width, int height) {
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | for_the_canvas);
     if (window == nullptr) return nullptr;
-    if (const int factor = desktop_factor_for(window, width, height); factor > 1) {
+    const int factor = desktop_factor_for(window, width, height);
+    if (factor > 1) {
         SDL_SetWindowSize(window, width * factor, height * factor);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    state.own_width = width * factor;
+    state.own_height = height * factor;
+    offer_no_maximise(window);
     SDL_ShowWindow(window);
     return window;
 }
@@ -183,6 +191,7 @@ struct window_news {
     bool exposed = false;   // the display lost what it showed: send all of it again
     bool resized = false;   // SDL dropped the window's surface: the canvas is made anew
     std::optional<bool> full_screen;  // asked for by Alt+Enter or the window manager
+    bool maximised = false;  // by a window manager, all the same
 };
 
 bool is_full_screen() { return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -193,10 +202,43 @@ void take_full_screen_news(const SDL_Event& event, window_news& news) {
     if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
 }
 
+// Fluxbox gives the window back a size a few rows short of its own, its title bar counted twice:
+// the first size a window manager gives back after full screen or a maximise, once it is no longer
+// the screen's, is made the window's own again.
+void keep_own_size() {
+    if (!state.awaiting_own_size || is_full_screen()) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(state.window, &width, &height);
+    SDL_DisplayMode screen{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0 && width == screen.w &&
+        height == screen.h)
+        return;
+    state.awaiting_own_size = false;
+    if (width != state.own_width || height != state.own_height)
+        ask_for_size_in_place(state.window, state.own_width, state.own_height);
+}
+
 // Back from full screen the window manager (or the compositor) puts the window where it was.
+// SDL then gives the window back the size limits of the size it last saw out of full screen; a
+// window manager that resizes the window before it tells of full screen (xfwm4, fluxbox, icewm,
+// i3) has shown it the screen's by then, and the window would keep that size. Told the window's
+// own size once it is full screen, SDL keeps it for the way back, however full screen was entered
+// and left. A window manager that left full screen itself may have given the size back already.
 void switch_full_screen(bool full) {
     if (full == is_full_screen() || (full && !full_screen_can_be_had())) return;
     SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!driver_is("x11")) return;
+    if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
+    state.awaiting_own_size = !full;
+    keep_own_size();
+}
+
+// The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
+// window menu, its key or a request, and is asked to take that back. The size it gives back comes
+// later.
+void take_back_a_maximise() {
+    SDL_RestoreWindow(state.window);
+    state.awaiting_own_size = driver_is("x11");
 }
 
 window_news handle_window_events() {
@@ -214,6 +256,7 @@ window_news handle_window_events() {
             case SDL_WINDOWEVENT_CLOSE: queue_close_request(); break;
             case SDL_WINDOWEVENT_EXPOSED: news.exposed = true; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: news.resized = true; break;
+            case SDL_WINDOWEVENT_MAXIMIZED: news.maximised = true; break;
             default: break;
             }
         }
@@ -315,7 +358,9 @@ bool refresh_once() {
     window_news news;
     const bool shown = show_what_changed(news);
     // Outside the lock too: the switch may wait for the window manager.
+    if (news.resized) keep_own_size();
     if (news.full_screen) switch_full_screen(*news.full_screen);
+    if (news.maximised) take_back_a_maximise();
     if (news.resized) decorations_changed();
     keep_decorations_whole();
     return shown;
