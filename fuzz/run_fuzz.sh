@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/, seeds them with the corpus generator's files
-# and runs each for a bounded time (FUZZ_SECONDS, 60 by default). Any finding fails the run and
-# leaves its input in build-fuzz/findings/.
+# and runs each for a bounded time (FUZZ_SECONDS, 60 by default), side by side. Any finding fails
+# the run and leaves its input in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
@@ -23,17 +23,34 @@ declare -A malloc_limit_mb=([load_bitmap_fuzz]=1 [draw_image_fuzz]=4 [frame_sequ
 # Half a kilobyte plays a hundred and more operations; 0 leaves the length to libFuzzer.
 declare -A max_len=([load_bitmap_fuzz]=0 [draw_image_fuzz]=0 [frame_sequence_fuzz]=512)
 
-status=0
-for target in "${targets[@]}"; do
+# Each target on a processor of its own, as many at once as there are, each for its whole time.
+fuzz_one() {
+  local target=$1
   mkdir -p "$work/corpus/$target"
-  echo "== $target for ${seconds} s"
-  if ! "$work/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb="${malloc_limit_mb[$target]}" \
+  if "$work/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb="${malloc_limit_mb[$target]}" \
     -max_len="${max_len[$target]}" -timeout=10 -print_final_stats=1 -artifact_prefix="$work/findings/$target-" \
     "$work/corpus/$target" "$work/seeds/$target" >"$work/$target.log" 2>&1; then
+    echo passed >"$work/$target.verdict"
+  else
+    echo failed >"$work/$target.verdict"
+  fi
+}
+echo "== ${targets[*]}, ${seconds} s each"
+for target in "${targets[@]}"; do
+  rm -f "$work/$target.verdict"
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  fuzz_one "$target" &
+done
+wait
+
+status=0
+for target in "${targets[@]}"; do
+  echo "== $target"
+  if [ "$(cat "$work/$target.verdict" 2>/dev/null)" = passed ]; then
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|DONE +cov:' "$work/$target.log" || true
+  else
     status=1
     tail -n 60 "$work/$target.log"
-  else
-    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|DONE +cov:' "$work/$target.log" || true
   fi
 done
 [ "$status" = 0 ] || { echo "fuzzing found something: see $work/findings/" >&2; exit 1; }
