@@ -11,7 +11,7 @@
 set -euo pipefail
 # Every Wine process maps the system's shared data page at 0x7ffe0000, 48 MB above Wine's loader,
 # whose heap Linux 6.9 and later start anywhere in the 1 GB above it. About one process start in
-# 3000 finds the page taken by that heap and ends at once, saying so only on Wine's err channel,
+# 5000 finds the page taken by that heap and ends at once, saying so only on Wine's err channel,
 # which is off: a test program then dies in the start of one of its death tests, with no word. With
 # no address randomisation the heap starts right after the loader; every process Wine starts from
 # here inherits that.
