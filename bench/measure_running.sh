@@ -8,8 +8,9 @@
 # --at 2 gives each X server room for the scene at 2x and Xft.dpi 192 in its resources, as a
 # desktop at 200 % does, and makes the pygame scene the same size with pygame.SCALED; --at
 # full-screen switches both to full screen (Alt+Enter, pygame.FULLSCREEN) on a 1920 x 1080 screen,
-# under a window manager (openbox).
-# The idle window and the floor scene know neither, and run at 1x only.
+# under a window manager (openbox). --manager NAME runs every X server under that window manager
+# (openbox, xfwm4, metacity, fluxbox, icewm or i3), at any size, each in a home of its own.
+# The idle window and the floor scene know neither --at, and run at 1x only.
 #
 # Each runs twice: left alone, so that only the bobbing moves, and with the arrows held in turn
 # through XTEST. For each it reports the program's CPU share of one core and its peak resident
@@ -22,23 +23,26 @@
 # (scripts/install-deps.sh bench installs them); builds the program and the idle window,
 # and the floor scene with cc (libx11-dev, libxext-dev).
 set -euo pipefail
-usage() { echo "usage: $0 [--floor FILE.c] [--at 1|2|full-screen]" >&2; exit 2; }
-floor_source= at=1
+usage() { echo "usage: $0 [--floor FILE.c] [--at 1|2|full-screen] [--manager NAME]" >&2; exit 2; }
+floor_source= at=1 manager=
 while [ $# -gt 0 ]; do
   case $1 in
   --floor) [ $# -ge 2 ] || usage; floor_source=$(realpath "$2"); shift 2 ;;
   --at) [ $# -ge 2 ] || usage; at=$2; shift 2 ;;
+  --manager) [ $# -ge 2 ] || usage; manager=$2; shift 2 ;;
   *) usage ;;
   esac
 done
 case $at in 1 | 2 | full-screen) ;; *) usage ;; esac
+[ -n "$manager" ] || [ "$at" != full-screen ] || manager=openbox
+case $manager in '' | openbox | xfwm4 | metacity | fluxbox | icewm | i3) ;; *) usage ;; esac
 cd "$(dirname "$0")/.."
 source scripts/own-display.sh
 source bench/measuring.sh
 seconds=${MEASURE_SECONDS:-10}
 root=$PWD
 
-for tool in Xvfb xdotool xprop $([ "$at" != full-screen ] || echo openbox); do
+for tool in Xvfb xdotool xprop $manager $([ -z "$manager" ] || echo xmessage); do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
 done
 PYGAME_HIDE_SUPPORT_PROMPT=1 /usr/bin/python3 -c 'import pygame' 2>/dev/null || { echo "$0: python3-pygame is not installed" >&2; exit 1; }
@@ -70,11 +74,47 @@ start_x_server() {  # extra Xvfb arguments; sets display and x_pid
   # -noreset keeps the resources once xprop, which set them, has gone.
   [ "$at" != 2 ] || DISPLAY=$display xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi: 192"
   # Without a window manager an SDL window asked for full screen keeps its size.
-  if [ "$at" = full-screen ]; then
-    DISPLAY=$display openbox >/dev/null 2>&1 &
-    children+=($!)
-    sleep 0.5
-  fi
+  [ -z "$manager" ] || start_window_manager
+}
+
+# The manager as its Debian package starts it, in a fresh home; i3 with the Windows key for its
+# own, so that Alt+Enter reaches the program, and fluxbox with no wallpaper, whose tool finds no
+# image viewer here and says so in a window over the program's.
+start_window_manager() {
+  local home
+  home=$(mktemp -d "$work/home.XXXX")
+  local command=("$manager")
+  case $manager in
+  openbox) command=(openbox --sm-disable) ;;
+  xfwm4) command=(dbus-run-session xfwm4 --compositor=off --sm-client-disable) ;;
+  metacity) command=(dbus-run-session metacity) ;;
+  fluxbox) mkdir -p "$home/.fluxbox" && echo 'background: none' >"$home/.fluxbox/overlay" ;;
+  i3)
+    printf '# i3 config file (v4)\nfont pango:monospace 8\nfloating_modifier Mod4\n' >"$home/i3.config"
+    command=(i3 -c "$home/i3.config")
+    ;;
+  esac
+  DISPLAY=$display HOME=$home NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory setsid "${command[@]}" >/dev/null 2>&1 &
+  children+=($!)
+  own_display_within 30 manager_ready || { echo "$0: $manager did not come to manage windows" >&2; exit 1; }
+}
+
+# The manager names a window of its own on the root window, then takes windows into its care: one
+# still starting may drop a window's map request (openbox does until its theme is loaded), so a
+# probe is shown again until it is managed.
+manager_ready() {
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || return 1
+  DISPLAY=$display xmessage -title probe -geometry 40x20+0+0 probe >/dev/null 2>&1 &
+  local probe=$! ready=1
+  ! own_display_within 1 probe_managed || ready=0
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
+  return $ready
+}
+probe_managed() {
+  local window
+  window=$(DISPLAY=$display xdotool search --name '^probe$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && DISPLAY=$display xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state'
 }
 
 # Switches the program in front to full screen as a user would, with the left Alt and Enter.
@@ -166,7 +206,7 @@ done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 
-echo "At $at, over $seconds s each on $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo):"
+echo "At $at${manager:+ under $manager}, over $seconds s each on $(nproc) x $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo):"
 printf '%-46s %9s %9s %9s %9s %14s %13s\n' "" seaside pygame idle floor "seaside/pygame" "seaside/floor"
 row() {  # label, table name, mode, unit
   local -n table=$2

@@ -2,14 +2,17 @@
 """The page's figures beside the plain page's (bench/plain_page/, which draws the three pictures
 whole on every animation frame) and a floor's (bench/timer_page/: the background drawn once, then
 an 18 ms timer that does nothing), side by side in one run, each page served on 127.0.0.1 with the
-committed pictures to a fresh headless Chromium of its own, in turns:
+committed pictures by scripts/serve-web.sh's server (compressed where the browser accepts it) to
+a fresh headless Chromium of its own, in turns:
 
-  - the bytes the page loads, the pictures apart from the rest;
+  - the bytes the page loads, the pictures apart from the rest, as sent (compressed) and as files;
   - the time from navigation to the first frame shown, the median of several loads with the cache
     off: the first animation frame whose canvas holds anything but black, seen by a script that
-    Chromium runs before the page's own;
+    Chromium runs before the page's own; at full speed, and on a line that Chromium's DevTools
+    throttle to 1.5 Mbit/s with 40 ms of latency;
   - the CPU time of Chromium's renderer and GPU processes over 10 s with no key pressed, and over
-    10 s of the ship steered up and down.
+    10 s of the ship steered up and down, in a window of 800 x 600 (the scene at 1 x); and over
+    10 s with no key pressed in one of 1400 x 900 (the scene at 2 x).
 
     measure_web.py PAGE_FOLDER [ROUNDS]
 
@@ -26,10 +29,14 @@ import time
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(SOURCE, 'tests', 'browser'))
+sys.path.insert(0, os.path.join(SOURCE, 'scripts'))
 import headless_chromium  # noqa: E402
+import page_server  # noqa: E402
 
 LOADS = 5
 SPAN = 10.0
+# Seconds from the last load to the first span: the page's line of how to steer has gone by then.
+SETTLE = 7.0
 
 # Notes the time of the first animation frame at which the scene's canvas holds a pixel other than
 # black at its centre; it copies that pixel out without touching the canvas's own context.
@@ -55,14 +62,32 @@ FIRST_FRAME_WATCH = """
 })();
 """
 
+# Counts the animation frames in which the page puts pixels on its canvas.
+FRAME_COUNT = """
+(() => {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.framesPut = new Set();
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    framesPut.add(document.timeline.currentTime);
+    return put.apply(this, args);
+  };
+})();
+"""
+
 LOADED_BYTES = """
 const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
-let pictures = 0, rest = 0;
+const bytes = {pictures: 0, rest: 0, 'pictures as files': 0, 'rest as files': 0};
 for (const e of entries) {
-  if (new URL(e.name).pathname.endsWith('.bmp')) pictures += e.encodedBodySize; else rest += e.encodedBodySize;
+  const kind = new URL(e.name).pathname.endsWith('.bmp') ? 'pictures' : 'rest';
+  bytes[kind] += e.encodedBodySize;
+  bytes[kind + ' as files'] += e.decodedBodySize;
 }
-return [pictures, rest];
+return bytes;
 """
+
+# Chromium's DevTools throttling of a slow line: 1.5 Mbit/s each way, 40 ms of latency.
+SLOW_LINE = {'offline': False, 'latency': 40, 'downloadThroughput': 1.5e6 / 8, 'uploadThroughput': 1.5e6 / 8}
+FULL_SPEED = {'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1}
 
 
 def descendants(root):
@@ -137,39 +162,56 @@ def steered(driver):
     return run
 
 
-def measure(site, folder):
-    server, address = headless_chromium.serve(site)
+def first_frames(driver, address, line):
+    """The median time to the first frame over LOADS loads with the cache off, on that line."""
+    driver.execute_cdp_cmd('Network.emulateNetworkConditions', line)
+    times = []
+    for _ in range(LOADS):
+        driver.get(address)
+        deadline = time.monotonic() + 30
+        while driver.execute_script('return window.firstFrameAt') is None:
+            if time.monotonic() > deadline:
+                raise RuntimeError('no first frame on ' + address)
+            time.sleep(0.05)
+        times.append(driver.execute_script('return window.firstFrameAt'))
+    driver.execute_cdp_cmd('Network.emulateNetworkConditions', FULL_SPEED)
+    return statistics.median(times)
+
+
+def measure(address, folder):
     driver = headless_chromium.start(folder)
     try:
         driver.execute_cdp_cmd('Network.enable', {})
         driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
-        driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME_WATCH})
-        first_frames = []
-        for _ in range(LOADS):
-            driver.get(address)
-            deadline = time.monotonic() + 20
-            while driver.execute_script('return window.firstFrameAt') is None:
-                if time.monotonic() > deadline:
-                    raise RuntimeError('no first frame on ' + address)
-                time.sleep(0.05)
-            first_frames.append(driver.execute_script('return window.firstFrameAt'))
-        loaded = driver.execute_script(LOADED_BYTES)
-        time.sleep(2)
-        figures = {'first frame': statistics.median(first_frames), 'pictures': loaded[0], 'rest': loaded[1]}
+        driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME_WATCH + FRAME_COUNT})
+        figures = {'first frame, slow line': first_frames(driver, address, SLOW_LINE),
+                   'first frame': first_frames(driver, address, FULL_SPEED)}
+        figures.update(driver.execute_script(LOADED_BYTES))
+        time.sleep(SETTLE)
         for span, during in (('idle', idle), ('steered', steered(driver))):
+            frames_before = driver.execute_script('return framesPut.size')
             shares = cpu_shares(driver, during)
+            figures[span + ', frames put a second'] = (driver.execute_script('return framesPut.size') - frames_before) / SPAN
             figures[span] = shares['renderer'] + shares['gpu-process']
             figures[span + ', renderer'] = shares['renderer']
             figures[span + ', GPU'] = shares['gpu-process']
-        return figures
     finally:
         driver.quit()
-        server.shutdown()
+    # The scene at twice its size.
+    driver = headless_chromium.start(folder + '-2x', window=(1400, 900))
+    try:
+        driver.get(address)
+        time.sleep(SETTLE)
+        shares = cpu_shares(driver, idle)
+        figures['idle at 2x'] = shares['renderer'] + shares['gpu-process']
+    finally:
+        driver.quit()
+    return figures
 
 
 def sites(page, work):
     found = {'page': page}
-    for name, folder in (('plain page', 'plain_page'), ('timer floor', 'timer_page')):
+    for name, folder in (('plain page', 'plain_page'), ('timer floor', 'timer_page'), ('frame probe', 'frame_probe')):
         site = os.path.join(work, folder)
         os.mkdir(site)
         shutil.copy(os.path.join(SOURCE, 'bench', folder, 'index.html'), site)
@@ -177,6 +219,11 @@ def sites(page, work):
             shutil.copy(os.path.join(SOURCE, 'assets', picture), site)
         found[name] = site
     return found
+
+
+# The probe presents as many frames a second as the page did in the same round, each a square of
+# one pixel (Chromium's own cost of a frame), or of the 200 x 250 a bobbing picture's rectangles take.
+PROBES = {'frame probe, 1 pixel': 1, 'frame probe, 200 x 250 pixels': 225}
 
 
 def main(argv):
@@ -187,31 +234,53 @@ def main(argv):
     work = tempfile.mkdtemp(prefix='seaside-web-figures-')
     try:
         both = sites(argv[1], work)
-        figures = {name: [] for name in both}
-        for r in range(rounds):
-            for name, site in both.items():
-                profile = os.path.join(work, 'profile-%d-%s' % (r, name.replace(' ', '-')))
-                figures[name].append(measure(site, profile))
+        servers = {name: page_server.serve(site) for name, site in both.items()}
+        figures = {name: [] for name in list(both)[:3] + list(PROBES)}
+        try:
+            for r in range(rounds):
+                for name in figures:
+                    server = servers[name if name in servers else 'frame probe']
+                    address = 'http://127.0.0.1:%d/' % server.server_port
+                    if name in PROBES:
+                        address += '?frames=%.1f&side=%d' % (figures['page'][-1]['idle, frames put a second'],
+                                                             PROBES[name])
+                    profile = os.path.join(work, 'profile-%d-%s' % (r, name.replace(' ', '-').replace(',', '')))
+                    figures[name].append(measure(address, profile))
+        finally:
+            for server in servers.values():
+                server.shutdown()
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
     def median(name, key):
         return statistics.median(f[key] for f in figures[name])
 
-    rows = [('bytes loaded beside the pictures', 'rest', '%.0f'), ('bytes of the pictures', 'pictures', '%.0f'),
-            ('navigation to first frame, ms', 'first frame', '%.1f')]
+    rows = [('bytes loaded beside the pictures, sent', 'rest', '%.0f'),
+            ('bytes loaded beside the pictures, as files', 'rest as files', '%.0f'),
+            ('bytes of the pictures, sent', 'pictures', '%.0f'),
+            ('bytes of the pictures, as files', 'pictures as files', '%.0f'),
+            ('navigation to first frame, ms', 'first frame', '%.1f'),
+            ('navigation to first frame at 1.5 Mbit/s and 40 ms, ms', 'first frame, slow line', '%.1f')]
     for span in ('idle', 'steered'):
         rows += [('CPU %s, renderer + GPU, %% of a core' % span, span, '%.1f'),
                  ('CPU %s, renderer, %% of a core' % span, span + ', renderer', '%.1f'),
                  ('CPU %s, GPU process, %% of a core' % span, span + ', GPU', '%.1f')]
+    rows.append(('CPU idle at 2 x, renderer + GPU, % of a core', 'idle at 2x', '%.1f'))
+    rows.append(('frames put a second, idle', 'idle, frames put a second', '%.1f'))
     print('%d rounds, each page in a fresh headless Chromium; medians\n' % rounds)
     print('| | page | plain page | page / plain | timer floor |')
     print('|---|---:|---:|---:|---:|')
     for label, key, form in rows:
-        scale = 100 if key.startswith(('idle', 'steered')) else 1
+        scale = 100 if key.startswith(('idle', 'steered')) and 'frames' not in key else 1
         page, plain, floor = (median(name, key) * scale for name in ('page', 'plain page', 'timer floor'))
         ratio = page / plain if plain else float('nan')
         print('| %s | %s | %s | %.2f | %s |' % (label, form % page, form % plain, ratio, form % floor))
+    print('\nThe probes, idle, each presenting the frames a second that the page did in its round:\n')
+    print('| | renderer + GPU, % of a core | / plain page | / page |')
+    print('|---|---:|---:|---:|')
+    for name in PROBES:
+        probe, plain, page = (median(n, 'idle') * 100 for n in (name, 'plain page', 'page'))
+        print('| %s | %.1f | %.2f | %.2f |' % (name, probe, probe / plain, probe / page))
     return 0
 
 

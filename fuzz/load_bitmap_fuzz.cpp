@@ -1,19 +1,17 @@
 // Arbitrary bytes as a bitmap file, loaded into buffers of the three sizes the scene uses.
 //
 // Beyond what the sanitizers catch, it stops on a buffer whose size changed, a refused file that
-// touched its buffer, and a file read from disk that loads differently from the same bytes in
-// memory. Run with -malloc_limit_mb=1: no load may allocate anything near a buffer's size.
+// touched its buffer, and a file read through a stream that loads differently from the same bytes
+// in memory. Run with -malloc_limit_mb=1: no load may allocate anything near a buffer's size.
 
+#include "bitmap_stream.h"
 #include "image.h"
 #include "platform.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -25,27 +23,17 @@ constexpr std::array<size, 3> scene_sizes = {{{550, 316}, {200, 244}, {97, 171}}
 
 image blank(size s) { return image(s.width, s.height, unfilled_pixel); }
 
-void fail(const char* why) {
+[[noreturn]] void fail(const char* why) {
     std::fprintf(stderr, "load_bitmap_fuzz: %s\n", why);
     std::abort();
 }
 
-// The same bytes through the file reader, which seeks and reads in pieces of its own.
-const std::string& scratch_file() {
-    static const std::string name = [] {
-        const char* dir = std::getenv("TMPDIR");
-        return std::string(dir != nullptr ? dir : "/tmp") + "/load_bitmap_fuzz." + std::to_string(getpid()) + ".bmp";
-    }();
-    static const bool removed_at_exit = std::atexit([] { std::remove(name.c_str()); }) == 0;
-    (void)removed_at_exit;
-    return name;
-}
-
-bool write_scratch(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(scratch_file().c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool whole = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && whole;
+// The same bytes through the file reader, which seeks and reads in pieces of its own, over a stream
+// in memory: a file on disk would cost more than the loads themselves.
+load_result load_through_stream(const std::uint8_t* data, std::size_t size, image& dest) {
+    std::FILE* stream = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+    if (stream == nullptr) fail("no stream over the input");
+    return load_bitmap_from_stream(stream, size, dest);
 }
 
 }  // namespace
@@ -53,7 +41,7 @@ bool write_scratch(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::array<image, 3> fresh = {blank(scene_sizes[0]), blank(scene_sizes[1]), blank(scene_sizes[2])};
     static std::array<image, 3> buffers = fresh;
-    static image from_file = fresh[0];
+    static image from_stream = fresh[0];
 
     std::array<load_result, 3> results{};
     for (std::size_t i = 0; i < buffers.size(); ++i) {
@@ -68,10 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (refused && buffer.pixels() != fresh[i].pixels()) fail("a refused file changed the buffer");
     }
 
-    if (write_scratch(data, size)) {
-        std::ranges::fill(from_file.writable_pixels(), unfilled_pixel);
-        if (load_bitmap(scratch_file().c_str(), &from_file) != results[0]) fail("file and memory results differ");
-        if (from_file.pixels() != buffers[0].pixels()) fail("file and memory pixels differ");
-    }
+    std::ranges::fill(from_stream.writable_pixels(), unfilled_pixel);
+    if (load_through_stream(data, size, from_stream) != results[0]) fail("stream and memory results differ");
+    if (from_stream.pixels() != buffers[0].pixels()) fail("stream and memory pixels differ");
     return 0;
 }

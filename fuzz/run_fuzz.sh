@@ -14,8 +14,7 @@ cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}" make_corpus
 work=build-fuzz
 rm -rf "$work/seeds"
 "$work/fuzz/make_corpus" "$work/seeds"
-mkdir -p "$work/findings" "$work/tmp"
-export TMPDIR=$PWD/$work/tmp
+mkdir -p "$work/findings"
 
 # A load of any file into the scene's buffers, made before the first input, needs no allocation
 # near a megabyte; the draw target makes sources up to 640 x 400 itself; the frame target's
@@ -34,7 +33,7 @@ for target in "${targets[@]}"; do
     status=1
     tail -n 60 "$work/$target.log"
   else
-    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|cov:.*DONE' "$work/$target.log" || true
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|DONE +cov:' "$work/$target.log" || true
   fi
 done
 [ "$status" = 0 ] || { echo "fuzzing found something: see $work/findings/" >&2; exit 1; }

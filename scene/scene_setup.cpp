@@ -18,7 +18,8 @@ bool set_up_scene() {
     goodship = create_image(goodship_width, goodship_height, 0, 0, true);
     lollipop = create_image(lollipop_width, lollipop_height, 0, 0, true);
 
-    // A missing or broken picture leaves its buffer magenta: the scene runs on without it.
+    // A missing or broken picture leaves its buffer magenta, a cut one the rows the file lacks: the
+    // scene runs on without them.
     load_bitmap("background.bmp", background);
     load_bitmap("goodship.bmp", goodship);
     load_bitmap("lollipop.bmp", lollipop);

@@ -2,8 +2,9 @@
 # Checks the packages that scripts/package.sh made, as a person meets them, and installs none of
 # them onto the machine: lintian on the Debian package, desktop-file-validate on its menu entry,
 # appstreamcli validate on its metainfo;
-# the Debian package and the tarball each unpacked into a temporary folder, and each launcher
-# started under Xvfb from a folder with no pictures; the zip unpacked, and seaside.exe started
+# the Debian package and the tarball each unpacked into a temporary folder, the links of the README
+# and docs/ pages each installs checked there, and each launcher started under Xvfb from a folder
+# with no pictures; the zip unpacked, and seaside.exe started
 # under Wine from its own folder; the web zip unpacked, its folder served as a static host serves
 # it and its page opened in headless Chromium. Those runs are cases of the real-window suite and of
 # the browser cases, built into build/. With --linux-only, as after scripts/package.sh --linux-only,
@@ -61,6 +62,11 @@ if tar -tzf "$tarball" | grep -E '/share/(applications|metainfo)/'; then
   echo "the tarball carries a menu entry or its metainfo" >&2
   exit 1
 fi
+echo "== the links of the README and docs/ pages they install"
+for docs in "$work/deb/usr/share/doc/seaside" "$work"/tarball/*/share/doc/seaside; do
+  cmake -DDOCS="$docs" -P tests/structure/doc_links.cmake
+done
+
 for launcher in "$work/deb/usr/games/seaside" "$work"/tarball/*/games/seaside; do
   echo "-- $launcher"
   SEASIDE_COMMAND=$launcher "$window_test" --gtest_filter='launcher.*'
@@ -79,7 +85,7 @@ unzip -q "$web_zip" -d "$work/web"
 site=$(echo "$work"/web/*)
 # The site and the README and licence beside it, nothing else.
 listed=$(cd "$site" && LC_ALL=C ls | tr '\n' ' ')
-[ "$listed" = "LICENSE.txt README.txt background.bmp goodship.bmp index.html lollipop.bmp seaside.js seaside.wasm " ] ||
+[ "$listed" = "LICENSE.txt README.txt background.bmp goodship.bmp index.html lollipop.bmp seaside-32.png seaside-64.png seaside.js seaside.wasm " ] ||
   { echo "the web zip holds: $listed" >&2; exit 1; }
 for case in real_pictures no_console_errors_through_video_and_escape; do
   /usr/bin/python3 tests/browser/page_test.py "$site" build/tests/page_frames "$case"

@@ -2,8 +2,10 @@
 # Installs the Debian or Ubuntu packages the build and the tests need, only those missing.
 # With "run": only those that building and running the scene needs. With "windows": those of the
 # Windows build instead, cross-compiled, and of its tests under Wine. With "packages": those that
-# make the packages and check them. With "web": the browser's build (emscripten) and what its tests
-# drive (Chromium through WebDriver, from Debian's Python). With "bench": those that bench/'s
+# make the packages and check them. With "web": the browser's build (emscripten) and the browsers its
+# tests drive from Debian's Python: Chromium through WebDriver, Firefox ESR through puppeteer-core on
+# Node.js (npm installs it, into the build, from tests/browser/package-lock.json), and WebKitGTK's
+# MiniBrowser through its WebDriver under Xvfb. With "bench": those that bench/'s
 # measure scripts and tools/screenshot.sh run.
 set -euo pipefail
 
@@ -13,13 +15,17 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox wmctrl
+  xfwm4 metacity fluxbox icewm i3-wm dbus
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston xwayland
+  # The decorations that SDL has libdecor draw on a Wayland desktop without its own, as weston;
+  # libdecor recommends it, and a desktop has it.
+  libdecor-0-plugin-1-cairo
 )
 options=(--no-install-recommends)
 case ${1:-} in
 run)
-  packages=(build-essential cmake pkg-config libsdl2-dev)
+  packages=(build-essential cmake pkg-config libsdl2-dev libdecor-0-plugin-1-cairo)
   ;;
 windows)
   # The posix thread model's compilers are the ones with std::thread; GoogleTest comes as source,
@@ -33,13 +39,18 @@ packages)
   packages=(dpkg-dev file lintian desktop-file-utils appstream unzip)
   ;;
 web)
-  packages=(cmake make emscripten chromium chromium-driver python3-selenium)
+  packages=(cmake make emscripten chromium chromium-driver python3-selenium firefox-esr nodejs
+            webkit2gtk-driver xvfb)
+  # A Node.js from elsewhere (NodeSource's, say) brings its own npm, which Debian's npm conflicts with.
+  command -v npm >/dev/null || packages+=(npm)
   ;;
 bench)
-  # The pygame peer, the profiler, the displays, a window manager for full screen, XWayland beside
-  # weston, as a Wayland desktop has, and ImageMagick, whose import takes tools/screenshot.sh's
-  # picture.
-  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland imagemagick)
+  # The pygame peer, the profiler, the displays, a window manager for full screen (the others
+  # measure_running.sh --manager names are the tests'), XWayland beside weston and the decorations
+  # libdecor draws there, as a Wayland desktop has, and ImageMagick, whose import takes
+  # tools/screenshot.sh's picture.
+  packages=(python3-pygame linux-perf xvfb xdotool x11-utils openbox weston xwayland libdecor-0-plugin-1-cairo
+    imagemagick)
   ;;
 esac
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Serves out/web/ (made by scripts/build-web.sh) to this machine alone, and prints its address.
-# The first argument is the port, 8000 unless given.
+# Serves out/web/ (made by scripts/build-web.sh) to this machine alone, and prints its address:
+# compressed where the browser accepts it, and checked with the server before a copy is used again
+# (scripts/page_server.py). The first argument is the port, 8000 unless given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f out/web/index.html ]; then
@@ -9,4 +10,4 @@ if [ ! -f out/web/index.html ]; then
 fi
 port=${1:-8000}
 echo "The scene is at http://127.0.0.1:$port/ (Ctrl+C stops serving it)"
-exec python3 -m http.server --bind 127.0.0.1 --directory out/web "$port"
+exec python3 scripts/page_server.py out/web "$port"

@@ -20,7 +20,15 @@ cmake --build build-asan -j "$jobs"
 # What a suppression matched is not told: the cases read the program's standard error as its own.
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE wayland
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" \
+  -LE 'wayland|window_managers'
+# Of the window managers' cases, those of the two whose ways the program meets with paths of its
+# own (xfwm4 resizes a window before it tells of full screen, fluxbox gives back a size short of
+# the window's and maximises it all the same); the rest repeat openbox's, run above.
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" \
+  -L window_managers -R 'xfwm4|fluxbox'
 # On Wayland SDL loads Mesa's OpenGL and libdecor and unloads them again at its end, leaving
 # allocations of theirs whose library is gone by the time LeakSanitizer looks, so that no
 # suppression can name it: there every other finding still counts, leaks aside.

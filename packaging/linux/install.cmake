@@ -61,9 +61,10 @@ endif()
 install_gzipped(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # What the README links to and shows, so that its links hold in the installed tree too.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/design.md ${PROJECT_SOURCE_DIR}/docs/figures.md
-        ${PROJECT_SOURCE_DIR}/docs/figures-scaling.md ${PROJECT_SOURCE_DIR}/docs/figures-web.md
-        ${PROJECT_SOURCE_DIR}/docs/testing.md ${PROJECT_SOURCE_DIR}/docs/screenshot.png
-        ${PROJECT_SOURCE_DIR}/docs/screenshot-2x.png
+install(FILES ${PROJECT_SOURCE_DIR}/docs/building.md ${PROJECT_SOURCE_DIR}/docs/design.md
+        ${PROJECT_SOURCE_DIR}/docs/figures.md ${PROJECT_SOURCE_DIR}/docs/figures-scaling.md
+        ${PROJECT_SOURCE_DIR}/docs/figures-web.md ${PROJECT_SOURCE_DIR}/docs/scaling.md
+        ${PROJECT_SOURCE_DIR}/docs/testing.md ${PROJECT_SOURCE_DIR}/docs/wayland.md
+        ${PROJECT_SOURCE_DIR}/docs/screenshot.png ${PROJECT_SOURCE_DIR}/docs/screenshot-2x.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -1,23 +1,7 @@
-"""A folder served on 127.0.0.1, and a headless Chromium driven through WebDriver, as the browser
-cases and the page's figures start them. Needs Debian's python3, which has its selenium."""
+"""A headless Chromium driven through WebDriver, as the browser cases and the page's figures start
+it. Needs Debian's python3, which has its selenium."""
 
-import functools
-import http.server
 import os
-import threading
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    """Serves the folder on a free port of 127.0.0.1 until the server's shutdown(); gives the server
-    and the page's address."""
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, 'http://127.0.0.1:%d/' % server.server_port
 
 
 def start(profile, window=(800, 600), ratio=1, flags=()):
@@ -39,3 +23,4 @@ def start(profile, window=(800, 600), ratio=1, flags=()):
     options.add_experimental_option('excludeSwitches', ['disable-popup-blocking'])
     options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
     return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+

@@ -4,13 +4,14 @@
 //     writes the three pictures, as the window cases give them to the program, into the folder.
 //   page_frames judge
 //     reads one request a line, "SCREENSHOT.png FACTOR LEFT TOP BUFFERS LINE_LEFT LINE_TOP
-//     LINE_RIGHT LINE_BOTTOM", and answers each with a line of JSON. The screenshot is of the page
-//     in device pixels, the scene's canvas at LEFT, TOP of it at FACTOR device pixels a scene pixel;
-//     the page's line of text covers the rectangle from LINE_LEFT, LINE_TOP to LINE_RIGHT,
-//     LINE_BOTTOM (empty when it is hidden). BUFFERS is "standard", "real" or "missing:" and the
+//     LINE_RIGHT LINE_BOTTOM [LEFT TOP RIGHT BOTTOM]...", and answers each with a line of JSON. The
+//     screenshot is of the page in device pixels, the scene's canvas at LEFT, TOP of it at FACTOR
+//     device pixels a scene pixel; the page's line of text covers the rectangle from LINE_LEFT,
+//     LINE_TOP to LINE_RIGHT, LINE_BOTTOM (empty when it is hidden), and each further rectangle is
+//     another of the page's own, a touch control's. BUFFERS is "standard", "real" or "missing:" and the
 //     file names left out, comma-separated. The answer:
 //       "layout": "" when every scene pixel is a block of one colour and all around the scene but
-//                 the line is black,
+//                 the line and the other rectangles is black,
 //       "ship", "lollipop": the corner each picture is drawn at, or null where none of it shows,
 //       "scene": "" when the frame is the scene of those buffers with the pictures there.
 //     The real pictures carry no marks: they are looked for around where they start.
@@ -114,9 +115,19 @@ struct rectangle {
     bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-// "" when each scene pixel is a factor × factor block of one colour and all else but the line is
-// black; the scene at one pixel a pixel goes into scene.
-std::string take_scene(const picture& shot, int factor, point at, const rectangle& line, picture& scene) {
+// The page's own rectangles around the scene: its line and its controls.
+struct page_parts {
+    std::vector<rectangle> parts;
+    bool hold(int x, int y) const {
+        for (const rectangle& part : parts)
+            if (part.holds(x, y)) return true;
+        return false;
+    }
+};
+
+// "" when each scene pixel is a factor × factor block of one colour and all else but the page's
+// parts is black; the scene at one pixel a pixel goes into scene.
+std::string take_scene(const picture& shot, int factor, point at, const page_parts& parts, picture& scene) {
     if (factor < 1 || at.x < 0 || at.y < 0 || at.x + window_width * factor > shot.width ||
         at.y + window_height * factor > shot.height)
         return "the scene at " + describe(at) + " times " + std::to_string(factor) + " does not fit the screenshot";
@@ -126,7 +137,7 @@ std::string take_scene(const picture& shot, int factor, point at, const rectangl
             const int sx = (x - at.x) / factor, sy = (y - at.y) / factor;
             const bool inside = x >= at.x && y >= at.y && sx < window_width && sy < window_height;
             if (!inside) {
-                if (shot.at(x, y) != 0 && !line.holds(x, y))
+                if (shot.at(x, y) != 0 && !parts.hold(x, y))
                     return "not black around the scene at " + describe(point{x, y});
             } else if ((x - at.x) % factor == 0 && (y - at.y) % factor == 0) {
                 scene.at(sx, sy) = shot.at(x, y);
@@ -163,9 +174,11 @@ std::string judgement(const std::string& request) {
     rectangle line;
     if (!(words >> file >> factor >> at.x >> at.y >> buffers_name >> line.left >> line.top >> line.right >> line.bottom))
         throw std::runtime_error("bad request: " + request);
+    page_parts parts{{line}};
+    for (rectangle part; words >> part.left >> part.top >> part.right >> part.bottom;) parts.parts.push_back(part);
     const scene_buffers buffers = buffers_named(buffers_name);
     picture scene;
-    const std::string layout = take_scene(read_png(file), factor, at, line, scene);
+    const std::string layout = take_scene(read_png(file), factor, at, parts, scene);
     std::optional<point> ship, lollipop;
     std::string why = "no scene";
     if (layout.empty()) {

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""The page in headless Chromium, driven through WebDriver as a person drives it.
+"""The page in a browser, driven through WebDriver as a person drives it: in Chromium, Firefox ESR
+or WebKit (engines.py).
 
 Each case serves a copy of the built page from a folder of its own on 127.0.0.1, with the window
 cases' pictures, whose every pixel says where it belongs, and watches the page through screenshots,
 which are in device pixels: page_frames judges each one as the window cases judge the window.
 
-    page_test.py PAGE_FOLDER PAGE_FRAMES --list   the cases' names, one a line
-    page_test.py PAGE_FOLDER PAGE_FRAMES CASE     runs one case; its status says how it went
+    page_test.py [--engine E] PAGE_FOLDER PAGE_FRAMES --list   the cases' names, one a line
+    page_test.py [--engine E] PAGE_FOLDER PAGE_FRAMES CASE     runs one case in that engine (chromium,
+        firefox or webkit; chromium when not named); its status says how it went: 0 passed,
+        1 failed, 77 skipped, as the engine cannot do what the case needs
 
 Run it with Debian's python3, which has the selenium that scripts/install-deps.sh installs.
 """
@@ -20,7 +23,9 @@ import sys
 import tempfile
 import time
 
-import headless_chromium
+import engines
+import page_console
+import case_server
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENE_WIDTH, SCENE_HEIGHT = 550, 316
@@ -33,6 +38,13 @@ def video_address():
 
 class CaseFailed(Exception):
     pass
+
+
+class CaseSkipped(Exception):
+    pass
+
+
+SKIPPED = 77
 
 
 def corners_around(x, y):
@@ -95,9 +107,13 @@ const canvas = document.getElementById('scene');
 const box = canvas.getBoundingClientRect();
 const ratio = devicePixelRatio;
 const line = document.getElementById('message').getBoundingClientRect();
+const edges = r => [r.left, r.top, r.right, r.bottom].map(edge => Math.round(edge * ratio));
+const controls = document.getElementById('controls');
 return {page: [innerWidth * ratio, innerHeight * ratio], store: [canvas.width, canvas.height],
         box: [box.left * ratio, box.top * ratio, box.width * ratio, box.height * ratio],
-        line: [line.left, line.top, line.right, line.bottom].map(edge => Math.round(edge * ratio))};
+        line: edges(line),
+        controls: !controls || controls.hidden ? [] :
+            [...controls.querySelectorAll('button')].map(b => edges(b.getBoundingClientRect()))};
 """
 
 
@@ -119,12 +135,17 @@ def placement_fault(p):
 
 
 class PageRun:
-    """A served copy of the page, a headless Chromium on it, and the ways to watch and drive it."""
+    """A served copy of the page, a browser on it, and the ways to watch and drive it."""
 
-    # The window's default leaves a page of 800 x 457 CSS pixels, an odd height: a page centred
-    # without rounding to whole device pixels would blur every edge of the scene's pixels.
-    def __init__(self, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1, before_page=''):
+    # The window's default leaves a page of 800 x 457 CSS pixels in Chromium, 800 x 515 in Firefox, an
+    # odd height: a page centred without rounding to whole device pixels would blur every edge of the
+    # scene's pixels.
+    def __init__(self, engine, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1,
+                 before_page='', placement=placement_fault):
+        self.engine = engine
         self.name = name
+        # How the canvas must be placed on the page; pages with more than the line have other rules.
+        self.placement_fault = placement
         self.judge = self.server = self.driver = None
         self.folder = tempfile.mkdtemp(prefix='seaside-page-')
         try:
@@ -145,18 +166,21 @@ class PageRun:
                     os.remove(os.path.join(self.site, missing))
         self.judge = subprocess.Popen([frames_tool, 'judge'], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
-        self.server, self.address = headless_chromium.serve(self.site)
-        self.driver = headless_chromium.start(os.path.join(self.folder, 'profile'), window, ratio)
-        # Counts the times the page loses the focus, which a tab opened in front of it takes.
-        counting = "addEventListener('blur', () => { window.focusLosses = (window.focusLosses || 0) + 1; });"
-        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': counting + before_page})
+        # Counts the times the page loses the focus or is hidden, as a tab opened in front of it makes it:
+        # a headless Firefox gives no window the focus, and hides the page.
+        counting = """
+            const lost = () => { window.focusLosses = (window.focusLosses || 0) + 1; };
+            addEventListener('blur', lost);
+            document.addEventListener('visibilitychange', () => { if (document.hidden) lost(); });"""
+        self.server, self.address = case_server.serve(self.site, counting + page_console.KEEPER + before_page)
+        self.driver = self.engine.start(os.path.join(self.folder, 'profile'), window, ratio)
         self.console = []
         self.shots = 0
 
     def close(self):
         try:
             if self.driver:
-                self.driver.quit()
+                self.engine.stop(self.driver)
         finally:
             if self.server:
                 self.server.shutdown()
@@ -183,14 +207,15 @@ class PageRun:
     def look(self):
         png = self.driver.get_screenshot_as_png()
         placement = self.driver.execute_script(PLACEMENT)
-        placement['why'] = placement_fault(placement)
+        placement['why'] = self.placement_fault(placement)
         self.shots += 1
         shot = os.path.join(self.folder, 'shot-%d.png' % (self.shots % 2))
         with open(shot, 'wb') as out:
             out.write(png)
         left, top = placement['box'][:2]
-        self.judge.stdin.write('%s %d %d %d %s %d %d %d %d\n' % (
-            (shot, placement['factor'], left, top, self.buffers) + tuple(placement['line'])))
+        parts = placement['line'] + [edge for control in placement['controls'] for edge in control]
+        self.judge.stdin.write('%s %d %d %d %s %s\n' % (
+            shot, placement['factor'], left, top, self.buffers, ' '.join('%d' % edge for edge in parts)))
         self.judge.stdin.flush()
         answer = self.judge.stdout.readline()
         if not answer:
@@ -238,30 +263,33 @@ class PageRun:
         return len(self.driver.window_handles)
 
     def console_errors(self):
-        self.console += self.driver.get_log('browser')
+        self.console += self.engine.console(self.driver)
         missing = ['/' + name for name in self.buffers.partition(':')[2].split(',') if name]
         return [entry['message'] for entry in self.console if entry['level'] in ('SEVERE', 'WARNING') and
-                not any(re.match(r'\S+%s - Failed to load resource: .* 404\b' % re.escape(name), entry['message'])
+                not any(re.match(r'\S+%s - Failed to load resource(: .* 404\b|$)' % re.escape(name), entry['message'])
                         for name in missing)]
 
     def fail(self, why, last=None):
         if last is not None:
-            kept = os.path.abspath('page_test-%s.png' % self.name)
+            kept = os.path.abspath('page_test-%s-%s.png' % (self.engine.name, self.name))
             with open(kept, 'wb') as out:
                 out.write(last.png)
             why += ' (the last screenshot: %s)' % kept
         raise CaseFailed(why)
 
+    def needs(self, what):
+        """Skips the case, saying why, where the engine cannot do what it needs."""
+        if what in self.engine.lacks:
+            raise CaseSkipped(self.engine.lacks[what])
+
     # The keyboard: through WebDriver, trusted as a person's keys, or made by a script of the page's,
     # which no browser takes as a person's act.
 
     def hold(self, key):
-        from selenium.webdriver.common.action_chains import ActionChains
-        ActionChains(self.driver).key_down(key).perform()
+        self.engine.press(self.driver, 'keyDown', key)
 
     def let_go(self, key):
-        from selenium.webdriver.common.action_chains import ActionChains
-        ActionChains(self.driver).key_up(key).perform()
+        self.engine.press(self.driver, 'keyUp', key)
 
     def tap(self, key):
         self.hold(key)
@@ -321,6 +349,7 @@ def arrow_case(key_name, limit):
 
 def sail_to_the_video_tab(run):
     """Opens the page and holds the right arrow until the ship's video tab has opened."""
+    run.needs('tab_after_a_held_key')
     run.open()
     run.wait_for_scene()
     run.hold(keys().ARROW_RIGHT)
@@ -413,6 +442,7 @@ def shows_the_buffers_of_the_pictures_there(run):
 
 def steers_through_the_video_and_ends_unseen(run):
     Keys = keys()
+    run.needs('tab_after_a_held_key')
     shows_the_buffers_of_the_pictures_there(run)
     run.hold(Keys.ARROW_RIGHT)
     run.wait_for('video tab', lambda f: '' if run.tabs() == 2 else 'the page has %d tabs' % run.tabs())
@@ -503,9 +533,9 @@ CASES = {
 }
 
 
-def run_case(page, frames_tool, name):
-    case, setup = CASES[name]
-    run = PageRun(page, frames_tool, name, **setup)
+def run_case(engine, page, frames_tool, name, cases=CASES, runs=PageRun):
+    case, setup = cases[name]
+    run = runs(engines.ENGINES[engine], page, frames_tool, name, **setup)
     try:
         case(run)
         errors = run.console_errors()
@@ -515,22 +545,30 @@ def run_case(page, frames_tool, name):
         run.close()
 
 
-def main(argv):
-    if len(argv) != 4:
+def main(argv, cases=CASES, runs=PageRun):
+    """Runs one of the cases in an engine, or lists them: this file's, or those of another file of cases."""
+    engine = 'chromium'
+    if argv[1:2] == ['--engine'] and len(argv) > 2:
+        engine = argv[2]
+        argv = argv[:1] + argv[3:]
+    if len(argv) != 4 or engine not in engines.ENGINES:
         print(__doc__, file=sys.stderr)
         return 2
     page, frames_tool, name = argv[1:]
     if name == '--list':
-        print('\n'.join(CASES))
+        print('\n'.join(cases))
         return 0
-    if name not in CASES:
+    if name not in cases:
         print('no case %s' % name, file=sys.stderr)
         return 2
     try:
-        run_case(page, frames_tool, name)
+        run_case(engine, page, frames_tool, name, cases, runs)
     except CaseFailed as failure:
         print('%s failed: %s' % (name, failure), file=sys.stderr)
         return 1
+    except CaseSkipped as reason:
+        print('%s skipped in %s: %s' % (name, engine, reason))
+        return SKIPPED
     print('%s passed' % name)
     return 0
 

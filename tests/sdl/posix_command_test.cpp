@@ -121,8 +121,12 @@ protected:
         const fs::path release = fs::path(folder_.path()) / "release";
         {
             std::ofstream script(bin() / "xdg-open");
+            // Its own ids and where its standard files lead, read before the log takes its output.
             script << "#!/bin/sh\n"
-                   << "{ printf 'address %s\\n' \"$1\"; env; printf files;\n"
+                   << "ids=$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3,4)\n"
+                   << "targets=\"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\"\n"
+                   << "{ printf 'address %s\\n' \"$1\"; printf 'ids %s %s\\n' $$ \"$ids\"; printf 'targets %s\\n' \"$targets\";\n"
+                   << "  env; printf files;\n"
                    << "  ls -l /proc/self/fd | grep -v ' -> /proc/[0-9]*/fd$' |\n"
                    << "  sed -n 's|.* \\([0-9][0-9]*\\) -> .*|\\1|p' | while read -r fd; do printf ' %s' \"$fd\"; done\n"
                    << "  echo; } > '" << log().string() << ".part'\n"
@@ -190,6 +194,22 @@ TEST_F(opener, gets_standard_input_output_and_error_alone_and_none_of_the_variab
     EXPECT_EQ(seen.find("\nLP_NUM_THREADS="), std::string::npos) << seen;
     EXPECT_EQ(seen.find("\nSDL_VIDEO_WAYLAND_WMCLASS="), std::string::npos) << seen;
     EXPECT_NE(seen.find("\nPATH="), std::string::npos) << seen;
+}
+
+// What the opener says goes nowhere, and a Ctrl+C typed at the program's terminal reaches neither
+// it nor the browser it starts: it runs in a session of its own, /dev/null for its standard files.
+TEST_F(opener, runs_in_a_session_of_its_own_with_dev_null_for_input_output_and_error) {
+    put_stand_in(0);
+    EXPECT_EQ(run_command((std::string("start ") + address).c_str()), 0);
+    const std::string seen = logged();
+    release();
+    std::istringstream ids(seen.substr(seen.find("\nids ") + 5));
+    pid_t process = 0, group = 0, session = 0;
+    ASSERT_TRUE(ids >> process >> group >> session) << seen;
+    EXPECT_EQ(group, process) << seen;
+    EXPECT_EQ(session, process) << seen;
+    EXPECT_NE(session, getsid(0)) << seen;
+    EXPECT_NE(seen.find("\ntargets /dev/null /dev/null /dev/null\n"), std::string::npos) << seen;
 }
 
 }  // namespace

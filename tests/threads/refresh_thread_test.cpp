@@ -4,15 +4,17 @@
 // events, samples the keyboard and copies the frame: under ThreadSanitizer these tests show the
 // frame, the key table and the key queue race-free.
 //
-// The SDL calls the refresh thread makes, and the facility's scaled copy into the window's surface,
-// are wrapped at link time (--wrap) to count its cycles, what it copies into the surface and what
-// it sends to the display, and to make the SDL calls fail.
+// The SDL calls the refresh thread makes, and the facility's scaled copy into the window's pixels
+// (the window's surface on X11, a texture a renderer draws on Wayland), are wrapped at link time
+// (--wrap) to count its cycles, what it copies into them and what it sends to the display, and to
+// make the SDL calls fail.
 
 #include "image.h"
 #include "platform.h"
 #include "region.h"
 #include "scaling.h"
 #include "sdl_events.h"
+#include "wayland_decorations.h"
 #include "window_thread.h"
 
 #include <SDL.h>
@@ -47,6 +49,8 @@ std::atomic<int> whole_sends{0};
 std::atomic<int> copies{0};
 std::atomic<long> pixels_copied{0};
 std::atomic<int> requests{0};
+// On Wayland the decorations drawn again after the start, each time with a frame shown again.
+std::atomic<int> resizable_switches{0};
 std::mutex last_copy_lock;
 rect last_copy;
 
@@ -75,6 +79,10 @@ void __real__Z11copy_scaledRK5imageRK4rectRK11scaled_viewPvl11pixel_order(const 
                                                                           pixel_order);
 int __real_SDL_UpdateWindowSurface(SDL_Window*);
 int __real_SDL_UpdateWindowSurfaceRects(SDL_Window*, const SDL_Rect*, int);
+SDL_Texture* __real_SDL_CreateTexture(SDL_Renderer*, Uint32, int, int, int);
+int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
+void __real_SDL_RenderPresent(SDL_Renderer*);
+void __real_SDL_SetWindowResizable(SDL_Window*, SDL_bool);
 
 // Called once at the start of every cycle.
 void __wrap_SDL_PumpEvents() {
@@ -118,6 +126,30 @@ int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rect
     requests.fetch_add(1);
     return __real_SDL_UpdateWindowSurfaceRects(window, rects, count);
 }
+
+// On Wayland the texture takes the window surface's place, and the renderer, which shows the whole
+// window each time, the requests'.
+SDL_Texture* __wrap_SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int width, int height) {
+    surfaces_asked.fetch_add(1);
+    if (fails(null_surfaces)) return nullptr;
+    return __real_SDL_CreateTexture(renderer, format, access, width, height);
+}
+
+int __wrap_SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to) {
+    if (fails(failing_sends)) return -1;
+    return __real_SDL_RenderCopy(renderer, texture, from, to);
+}
+
+void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
+    requests.fetch_add(1);
+    whole_sends.fetch_add(1);
+    __real_SDL_RenderPresent(renderer);
+}
+
+void __wrap_SDL_SetWindowResizable(SDL_Window* window, SDL_bool resizable) {
+    resizable_switches.fetch_add(1);
+    __real_SDL_SetWindowResizable(window, resizable);
+}
 }
 
 namespace {
@@ -154,6 +186,8 @@ image_handle ship = nullptr;
 constexpr int ship_colour_columns = 100;
 image_handle lollipop = nullptr;
 
+void draw_frame(int frame);
+
 class facility : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -165,6 +199,19 @@ protected:
         for (int y = 0; y < 244; y += 2) std::fill_n(ship->writable_row(y), ship_colour_columns, 0xFF123456u);
         // Whatever the window's first events ask for is done before a test looks.
         ASSERT_TRUE(full_cycles(5));
+        ASSERT_TRUE(decorations_drawn_again());
+    }
+
+    // On Wayland, the decorations drawn again once each of the first frames is shown, as the
+    // frames drawn here show them.
+    static bool decorations_drawn_again() {
+        if (std::string(SDL_GetCurrentVideoDriver()) != "wayland") return true;
+        for (int frame = 0; resizable_switches.load() < 2 * frames_that_redraw_decorations; ++frame) {
+            if (frame == 1000) return false;
+            draw_frame(frame);
+            if (!one_full_cycle()) return false;
+        }
+        return full_cycles(2);
     }
 
     void SetUp() override {

@@ -121,4 +121,91 @@ TEST_F(page_keys, codes_out_of_range_are_not_held) {
     for (int code = 0; code < key_table_size; ++code) EXPECT_FALSE(key_held(code)) << code;
 }
 
+// The keys the page keeps from the browser, and those it leaves to it as well.
+struct browser_key_case {
+    const char* name;
+    int scan_code;
+    bool ctrl, alt, meta;
+    bool kept;
+    bool full_screen;
+    friend void PrintTo(const browser_key_case& c, std::ostream* out) { *out << c.name; }
+};
+
+constexpr int cursor_left = 0xE04B;
+constexpr int home = 0xE047;
+constexpr int numpad_divide = 0xE035;
+constexpr int key_d = 0x20;
+
+const browser_key_case browser_key_cases[] = {
+    {"cursor_arrows", arrow_up, false, false, false, true, false},
+    {"keypad_digit_or_arrow", numpad_8, false, false, false, true, false},
+    {"keypad_signs_and_enter", numpad_divide, false, false, false, true, false},
+    {"keypad_enter", numpad_enter, false, false, false, true, false},
+    {"escape", scan::escape, false, false, false, true, false},
+    {"alt_enter_for_full_screen", scan::enter, false, true, false, true, true},
+    {"alt_keypad_enter_for_full_screen", numpad_enter, false, true, false, true, true},
+    {"ctrl_alt_enter_is_the_browsers", scan::enter, true, true, false, false, false},
+    {"plain_enter_is_the_browsers", scan::enter, false, false, false, false, false},
+    {"tab_leaves_the_page", scan::tab, false, false, false, false, false},
+    {"alt_left_goes_back", cursor_left, false, true, false, false, false},
+    {"alt_d_to_the_address_bar", key_d, false, true, false, false, false},
+    {"ctrl_arrow", arrow_right, true, false, false, false, false},
+    {"meta_arrow", arrow_right, false, false, true, false, false},
+    {"ctrl_keypad_sign_zooms", 0x4E, true, false, false, false, false},
+    {"a_letter", 0x1E, false, false, false, false, false},
+    {"home_of_the_cursor_block", home, false, false, false, false, false},
+    {"the_base_code_of_home_is_the_keypads_7", 0x47, false, false, false, true, false},
+    {"f5_reloads", 0x3F, false, false, false, false, false},
+    {"a_key_without_a_scan_code", none, false, false, false, false, false},
+};
+
+class browser_keys : public testing::TestWithParam<browser_key_case> {};
+
+TEST_P(browser_keys, kept_only_when_the_scene_needs_them) {
+    const browser_key_case& c = GetParam();
+    EXPECT_EQ(page_keeps_key(c.scan_code, c.ctrl, c.alt, c.meta), c.kept);
+    EXPECT_EQ(toggles_full_screen(c.scan_code, c.ctrl, c.alt, c.meta), c.full_screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(, browser_keys, testing::ValuesIn(browser_key_cases),
+                         [](const testing::TestParamInfo<browser_key_case>& info) { return std::string(info.param.name); });
+
+// A key left to the browser still reaches the scene's queue, as every key does.
+TEST_F(page_keys, keys_left_to_the_browser_are_still_queued) {
+    press_page_key(scan::tab, '\t', false, false);
+    press_page_key(0x20, 'd', true, false);
+    EXPECT_EQ(next_key(), "\t");
+    EXPECT_EQ(next_key(), "\x04");
+}
+
+// A finger on an arrow of the page's controls holds it as the key does, the two apart.
+TEST_F(page_keys, a_touched_arrow_is_held_apart_from_its_key) {
+    hold_touched_arrow(scan::right, true);
+    hold_touched_arrow(scan::up, true);
+    EXPECT_TRUE(key_held(scan::right));
+    EXPECT_TRUE(key_held(scan::up));
+    EXPECT_EQ(next_key(), "");
+    press_page_key(arrow_right, none, false, false);
+    release_page_key(arrow_right);
+    EXPECT_TRUE(key_held(scan::right));
+    hold_touched_arrow(scan::right, false);
+    EXPECT_FALSE(key_held(scan::right));
+    EXPECT_TRUE(key_held(scan::up));
+    press_page_key(arrow_up, none, false, false);
+    hold_touched_arrow(scan::up, false);
+    EXPECT_TRUE(key_held(scan::up));
+    hold_touched_arrow(scan::down, true);
+    release_every_page_key();
+    EXPECT_FALSE(key_held(scan::up));
+    EXPECT_FALSE(key_held(scan::down));
+}
+
+TEST_F(page_keys, only_arrows_can_be_touched) {
+    hold_touched_arrow(scan::escape, true);
+    hold_touched_arrow(0xE048, true);
+    hold_touched_arrow(-1, true);
+    hold_touched_arrow(key_table_size, true);
+    for (int code = 0; code < key_table_size; ++code) EXPECT_FALSE(key_held(code)) << code;
+}
+
 }  // namespace

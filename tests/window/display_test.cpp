@@ -120,6 +120,8 @@ std::vector<unanswered_display> unanswered_displays() {
          "no Wayland compositor answers at wayland-0 (XDG_RUNTIME_DIR is not set)"},
         {"neither_answers", {{"DISPLAY", x}, {"WAYLAND_DISPLAY", "nothing-here"}},
          "no X server answers at " + x + ", and no Wayland compositor answers at nothing-here"},
+        // An empty one names no display, as an unset one does.
+        {"display_empty", {{"DISPLAY", ""}}, "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)"},
         // The user's own choice of a driver that shows nothing is what is said then.
         {"driver_chosen_that_shows_nothing", {{"DISPLAY", x}, {"SDL_VIDEODRIVER", "offscreen"}},
          "the video driver 'offscreen' shows no window"},

@@ -61,13 +61,16 @@ std::string quoted(const fs::path& path) {
     return text;
 }
 
-// Records its arguments, one line per call, each behind a unit separator, and opens nothing.
+// Records its arguments, one line per call, each behind a unit separator, and its process group,
+// and opens nothing.
 std::string opener_script(const fs::path& folder, opener_kind kind) {
     const fs::path log = folder / "opener.log";
     std::string script =
         "#!/bin/sh\n"
         "{ printf call; for argument in \"$@\"; do printf '\\037%s' \"$argument\"; done; echo; } >> " +
         quoted(log) + "\n";
+    // The group is the fifth field of stat, after the name in brackets.
+    script += "echo group $(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3) >> " + quoted(log) + "\n";
     // The descriptors it was handed, as ls finds them in itself, less the one ls reads them with.
     script += "{ printf files; ls -l /proc/self/fd | grep -v ' -> /proc/[0-9]*/fd$' |\n"
               "  sed -n 's|.* \\([0-9][0-9]*\\) -> .*|\\1|p' | while read -r fd; do printf ' %s' \"$fd\"; done; echo; } >> " +
@@ -187,7 +190,14 @@ program_run::program_run(const program_setup& setup, const std::string& display_
 }
 
 program_run::~program_run() {
-    if (pid_ > 0 && !group_reaped_) end_process(pid_, true);  // and the openers it left behind
+    if (pid_ <= 0 || group_reaped_) return;
+    end_process(pid_, true);
+    // And the openers it left behind, each in a group of its own: ours to reap once the program is
+    // gone.
+    for (const pid_t group : opener_groups()) {
+        kill(-group, SIGKILL);
+        reap_group(group, 3s);
+    }
 }
 
 std::string program_run::file_name() const { return fs::path(command_.back()).filename().string(); }
@@ -217,7 +227,14 @@ void program_run::wait_for_window(Display* display, const std::vector<Window>& o
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
                 continue;
-            window_ = managed ? managed_window_within(display, children[i], wm_state) : children[i];
+            if (!managed) {
+                window_ = children[i];
+                continue;
+            }
+            // A window manager shows windows of its own too (icewm its task bar, fluxbox a message
+            // of its wallpaper's): the program's is the one of its title.
+            const Window client = managed_window_within(display, children[i], wm_state);
+            if (client != 0 && window_name(display, client) == fs::path(file_name()).stem().string()) window_ = client;
         }
         if (children != nullptr) XFree(children);
         return window_ != 0 || !running();
@@ -367,7 +384,11 @@ std::optional<int> program_run::wait_for_exit(std::chrono::milliseconds timeout)
 }
 
 bool program_run::wait_for_leftovers(std::chrono::milliseconds timeout) {
-    group_reaped_ = reap_group(pid_, timeout);
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    bool reaped = reap_group(pid_, timeout);
+    for (const pid_t group : opener_groups())
+        reaped = reap_group(group, std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())) && reaped;
+    group_reaped_ = reaped;
     return group_reaped_;
 }
 
@@ -396,7 +417,20 @@ std::vector<std::string> program_run::opener_descriptors() const {
     return found;
 }
 
+// The opener is started apart from the program's terminal, in a session and so a group of its own.
+std::vector<pid_t> program_run::opener_groups() const {
+    std::vector<pid_t> groups;
+    std::istringstream lines(file_text(fs::path(folder_) / "opener.log"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("group ")) {
+            const pid_t group = std::atoi(line.c_str() + 6);
+            if (group > 0 && group != pid_) groups.push_back(group);
+        }
+    return groups;
+}
+
 std::vector<program_run::leftover> program_run::leftovers() const {
+    const std::vector<pid_t> openers = opener_groups();
     std::vector<leftover> left;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
@@ -408,7 +442,8 @@ std::vector<program_run::leftover> program_run::leftovers() const {
         std::istringstream fields(stat.substr(name_end + 1));
         std::string state;
         pid_t parent = 0, group = 0;
-        if (!(fields >> state >> parent >> group) || group != pid_ || state == "Z") continue;
+        if (!(fields >> state >> parent >> group) || state == "Z") continue;
+        if (group != pid_ && std::find(openers.begin(), openers.end(), group) == openers.end()) continue;
         std::error_code gone;
         leftover l{fs::read_symlink(entry.path() / "exe", gone).string(), file_text(entry.path() / "cmdline")};
         std::replace(l.command_line.begin(), l.command_line.end(), '\0', ' ');

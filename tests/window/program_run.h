@@ -75,7 +75,7 @@ public:
 
     // Waits for the program's window to be shown; throws, with what the program wrote, when it
     // ends or the time is up first. Under a window manager the window is the program's own, inside
-    // the manager's frame.
+    // the manager's frame, found by its title among the manager's own windows.
     void wait_for_window(Display* display, const std::vector<Window>& ours);
     Window window() const { return window_; }
     // The window's drawable area within its X window, and its size.
@@ -136,6 +136,8 @@ private:
     std::vector<std::string> command_;
     // The compositor's view of the window; none when gone.
     std::optional<shown_view> view() const;
+    // The process groups the openers it started ran in, other than its own.
+    std::vector<pid_t> opener_groups() const;
 
     pid_t pid_ = -1;
     std::optional<int> status_;

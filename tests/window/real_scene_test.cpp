@@ -8,24 +8,16 @@
 
 namespace {
 
-// The real pictures carry no marks: the ship and the lollipop are looked for where they start.
-std::string real_scene_difference(const seen_frame& frame) {
+std::string real_scene_of_its_pictures(const seen_frame& frame) {
     static const scene_buffers real = real_buffers();
-    const std::optional<point> ship = find_drawn(frame.image, real.background, real.ship, ship_start_range);
-    if (!ship) return "the ship is not seen over the sea within " + describe(ship_start_range);
-    const std::optional<point> lollipop = find_drawn(frame.image, real.background, real.lollipop, lollipop_range);
-    if (!lollipop) return "the lollipop is not seen over the sea within " + describe(lollipop_range);
-    const std::string why = difference(frame.image, composed(real, ship, lollipop));
-    return why.empty() ? why : "the frame is not the real scene: " + why;
+    return real_scene_difference(frame, real);
 }
 
 class real_scene : public real_window_case {};
 
 TEST_F(real_scene, shows_when_the_program_starts_in_its_own_folder) {
-    program_setup setup;
-    setup.in_program_folder = true;
-    start(setup);
-    wait_for("the scene of the real pictures", real_scene_difference);
+    start(real_pictures());
+    wait_for("the scene of the real pictures", real_scene_of_its_pictures);
     end_with_escape();
 }
 
@@ -34,7 +26,7 @@ class launcher : public real_window_case {};
 
 TEST_F(launcher, shows_the_real_scene_from_a_folder_without_pictures_and_hands_over_to_the_program) {
     start(program_setup{});
-    wait_for("the scene of the real pictures", real_scene_difference);
+    wait_for("the scene of the real pictures", real_scene_of_its_pictures);
     // A shell that had started the program instead of becoming it would still be the process.
     EXPECT_EQ(std::filesystem::path(program->running_file()).filename().string(), "seaside");
     EXPECT_EQ(program->title(display()), "seaside");

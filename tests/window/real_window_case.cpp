@@ -49,7 +49,7 @@ constexpr int room_beside_the_output = 40;
 weston_output output_on(const desktop& on) { return {on.output_width, on.output_height, on.output_scale}; }
 
 x_server server_for(const std::string& folder, const desktop& on) {
-    if (!cases_on_wayland()) return x_server(folder, on.width, on.height);
+    if (!cases_on_wayland()) return x_server(folder, on.width, on.height, on.depth);
     return x_server(folder, on.output_width * on.output_scale + room_beside_the_output,
                     on.output_height * on.output_scale + room_beside_the_output);
 }
@@ -68,7 +68,7 @@ real_window_case::real_window_case(const desktop& on)
 }
 
 real_window_case::~real_window_case() {
-    if (window_manager_ > 0) end_process(window_manager_, false);
+    if (window_manager_ > 0) end_process(window_manager_, true);
 }
 
 void real_window_case::start(const program_setup& setup, bool focused) {
@@ -208,26 +208,10 @@ void real_window_case::press_alt_enter() {
     keys.let_go(XK_Alt_L);
 }
 
-void real_window_case::start_window_manager() {
-    spawn_request request;
-    request.arguments = {"openbox", "--sm-disable"};
-    request.environment = {{"DISPLAY", server.display_name()}};
-    request.output_file = folder.path() + "/openbox.log";
-    window_manager_ = spawn(request);
-    const Atom check = XInternAtom(display(), "_NET_SUPPORTING_WM_CHECK", False);
-    const bool running = poll_until(
-        [&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(display(), DefaultRootWindow(display()), check, 0, 1, False, XA_WINDOW, &type, &format,
-                               &count, &after, &data);
-            if (data != nullptr) XFree(data);
-            return count == 1;
-        },
-        10s);
-    if (!running) fail("openbox did not start");
+void real_window_case::start_window_manager(const manager_start& which) {
+    const started_manager started = start_manager(which, display(), server.display_name(), folder.path());
+    window_manager_ = started.pid;
+    ours_.insert(ours_.end(), started.windows.begin(), started.windows.end());
 }
 
 void real_window_case::ask_for_full_screen(bool on) {
@@ -247,6 +231,25 @@ void real_window_case::end_display() {
     else
         server.end();
 }
+
+void real_window_case::steer_into_corner(KeySym one, KeySym other, const corner_range& corner) {
+    keys.hold(one);
+    keys.hold(other);
+    wait_for("the ship in the corner " + describe(corner), [&](const seen_frame& f) {
+        if (std::string why = ship_within(f, corner); !why.empty()) return why;
+        return scene_difference(f, standard_buffers());
+    });
+    keys.let_go(one);
+    keys.let_go(other);
+}
+
+void real_window_case::steer_to_every_limit() {
+    steer_into_corner(XK_Up, XK_Right, bobbing_around(351, -100));
+    steer_into_corner(XK_Down, XK_Left, bobbing_around(0, 137));
+    EXPECT_EQ(program->opener_calls().size(), 1u);
+}
+
+void real_window_case::steer_up() { steer_into_corner(XK_Up, XK_Left, bobbing_around(0, -100)); }
 
 void real_window_case::end_with_escape() {
     keys.tap(XK_Escape);
@@ -270,6 +273,21 @@ std::string scene_difference(const seen_frame& frame, const scene_buffers& buffe
     if (difference_text.empty()) return {};
     return "the frame is not the scene with the ship at " + where(frame.ship) + " and the lollipop at " +
            where(frame.lollipop) + ": " + difference_text;
+}
+
+program_setup real_pictures() {
+    program_setup setup;
+    setup.in_program_folder = true;
+    return setup;
+}
+
+std::string real_scene_difference(const seen_frame& frame, const scene_buffers& real) {
+    const std::optional<point> ship = find_drawn(frame.image, real.background, real.ship, ship_start_range);
+    if (!ship) return "the ship is not seen over the sea within " + describe(ship_start_range);
+    const std::optional<point> lollipop = find_drawn(frame.image, real.background, real.lollipop, lollipop_range);
+    if (!lollipop) return "the lollipop is not seen over the sea within " + describe(lollipop_range);
+    const std::string why = difference(frame.image, composed(real, ship, lollipop));
+    return why.empty() ? why : "the frame is not the real scene: " + why;
 }
 
 std::string ship_within(const seen_frame& frame, const corner_range& range) {

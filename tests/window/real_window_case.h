@@ -15,6 +15,7 @@
 #include "scene_pictures.h"
 #include "temp_folder.h"
 #include "weston.h"
+#include "window_manager.h"
 #include "x_server.h"
 
 #include <functional>
@@ -46,6 +47,7 @@ struct desktop {
     int width = 800;  // the X server's screen, in its pixels
     int height = 600;
     int dpi = 96;  // Xft.dpi in the root window's resources; none set at 96, as on a plain X server
+    int depth = 24;  // bits a pixel of the X server's screen
     int output_width = 760;  // in the compositor's own units: its pixels are these times the scale
     int output_height = 560;
     int output_scale = 1;
@@ -83,13 +85,23 @@ protected:
     // Left Alt held, Enter tapped: the switch to full screen and back.
     void press_alt_enter();
 
-    // Starts openbox on the X server and waits until it manages windows; it ends with the case.
-    void start_window_manager();
+    // Starts a window manager (openbox unless told) on the X server and waits until it manages
+    // windows; it ends with the case.
+    void start_window_manager(const manager_start& which = {});
     // What wmctrl -b add,fullscreen (or remove) asks of the window manager for the program's window.
     void ask_for_full_screen(bool on);
 
     // Ends the program's display under it: the X server, or the Wayland compositor.
     void end_display();
+
+    // Holds both arrows until the ship stands in the corner of their two limits, every frame the
+    // scene.
+    void steer_into_corner(KeySym one, KeySym other, const corner_range& corner);
+    // To the top right, across the video line, and back to the bottom left: all four limits, and
+    // the address handed over once.
+    void steer_to_every_limit();
+    // Up to the limit at the top, short of the video line.
+    void steer_up();
 
     // Taps Escape and expects the program to end with status 0.
     void end_with_escape();
@@ -114,6 +126,11 @@ private:
 
 // "" when the frame is the scene of these buffers with the pictures where they are seen.
 std::string scene_difference(const seen_frame& frame, const scene_buffers& buffers);
+// The committed pictures, as the program finds them beside its file.
+program_setup real_pictures();
+// "" when the frame is the scene of the real pictures (or of these, as a screen of fewer colours
+// shows them), the ship and the lollipop seen near where they start: they carry no marks.
+std::string real_scene_difference(const seen_frame& frame, const scene_buffers& real = real_buffers());
 // "" when the ship (or the lollipop) is seen within the range.
 std::string ship_within(const seen_frame& frame, const corner_range& range);
 std::string lollipop_within(const seen_frame& frame, const corner_range& range);

@@ -15,29 +15,28 @@ protected:
         if (runs_the_windows_build()) GTEST_SKIP() << "Wine's desktop takes its density from LogPixels, not Xft.dpi";
     }
 
-    // Holds both arrows until the ship stands in the corner of their two limits, every frame the
-    // scene.
-    void steer_into_corner(KeySym one, KeySym other, const corner_range& corner) {
-        keys.hold(one);
-        keys.hold(other);
-        wait_for("the ship in the corner " + describe(corner), [&](const seen_frame& f) {
-            if (std::string why = ship_within(f, corner); !why.empty()) return why;
-            return scene_difference(f, standard_buffers());
-        });
-        keys.let_go(one);
-        keys.let_go(other);
+    // On a screen of 16 bits a pixel the suite's pictures would lose the marks in their colours:
+    // the real ones are watched bobbing instead, until the scene has changed this many times,
+    // every frame the real scene in the screen's colours. Only the changed rectangles are sent
+    // after the first frame, so each change is one of them, seen where the view puts it.
+    void watch_the_real_scene_at_16_bits(int changes) {
+        static const scene_buffers shown = at_16_bits(real_buffers());
+        const frame_test unmet = [](const seen_frame& f) {
+            return f.shape.empty() ? real_scene_difference(f, shown) : f.shape;
+        };
+        seen_frame last = wait_for("the real scene in 16 bits a pixel", unmet);
+        int seen = 0;
+        const bool done = poll_until(
+            [&] {
+                seen_frame frame = look();
+                if (const std::string why = unmet(frame); !why.empty()) fail(why, &frame);
+                if (!difference(frame.image, last.image).empty()) ++seen;
+                last = std::move(frame);
+                return seen >= changes;
+            },
+            30s, 5ms);
+        if (!done) fail("the scene stopped changing after " + std::to_string(seen) + " frames", &last);
     }
-
-    // To the top right, across the video line, and back to the bottom left: all four limits, and
-    // the address handed over once.
-    void steer_to_every_limit() {
-        steer_into_corner(XK_Up, XK_Right, bobbing_around(351, -100));
-        steer_into_corner(XK_Down, XK_Left, bobbing_around(0, 137));
-        EXPECT_EQ(program->opener_calls().size(), 1u);
-    }
-
-    // Up to the limit at the top, short of the video line.
-    void steer_up() { steer_into_corner(XK_Up, XK_Left, bobbing_around(0, -100)); }
 };
 
 // 0 for a factor: the case says nothing there.
@@ -57,8 +56,9 @@ protected:
 TEST_P(density, shows_every_frame_pixel_as_a_block_of_the_factor_and_steers_as_at_factor_1) {
     const int factor = compositor ? GetParam().factor_on_wayland : GetParam().factor_on_x;
     if (factor == 0) GTEST_SKIP() << "not a case on this display";
+    const bool sixteen_bits = GetParam().on.depth == 16;
     shown_as = {factor, scene_placement::fills_the_window};
-    start();
+    start(sixteen_bits ? real_pictures() : standard_pictures());
     const window_size size = program->area_size(display());
     EXPECT_EQ(size.width, 550 * factor);
     EXPECT_EQ(size.height, 316 * factor);
@@ -68,8 +68,12 @@ TEST_P(density, shows_every_frame_pixel_as_a_block_of_the_factor_and_steers_as_a
     } else if (!compositor) {
         ADD_FAILURE() << "the window does not ask to keep one size";
     }
-    wait_for_scene();
-    steer_to_every_limit();
+    if (sixteen_bits) {
+        watch_the_real_scene_at_16_bits(8);
+    } else {
+        wait_for_scene();
+        steer_to_every_limit();
+    }
     end_with_escape();
 }
 
@@ -82,6 +86,8 @@ const density_case densities[] = {
     {"dpi_120_rounds_down", {.width = 1200, .height = 700, .dpi = 120}, 1, 0},
     // 1100 x 632 would not fit the screen.
     {"dpi_192_on_a_screen_too_small", {.width = 1000, .height = 700, .dpi = 192}, 1, 0},
+    // A surface of another format than the frame's, converted by SDL after the scaled copy.
+    {"dpi_192_at_16_bits", {.width = 1200, .height = 700, .dpi = 192, .depth = 16}, 2, 0},
 };
 INSTANTIATE_TEST_SUITE_P(desktops, density, testing::ValuesIn(densities),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -157,6 +163,11 @@ const full_screen_case full_screens[] = {
     {"by_alt_enter_at_dpi_192",
      {.width = 1700, .height = 1000, .dpi = 192, .output_width = 1160, .output_height = 700, .output_scale = 2},
      switch_by::alt_enter, at(2), centred_at(3), at(2), centred_at(4)},
+    // The factor counts device pixels whatever the output's scale: 3 fits 2048 x 1400, where 2
+    // would in the compositor's 1024 x 700 units.
+    {"by_alt_enter_at_dpi_192_on_2048_by_1400",
+     {.width = 2048, .height = 1400, .dpi = 192, .output_width = 1024, .output_height = 700, .output_scale = 2},
+     switch_by::alt_enter, at(2), centred_at(3), at(2), centred_at(3)},
     // As wmctrl -b add,fullscreen asks: the window manager sets the window's state, and tells the
     // window nothing more.
     {"by_the_window_manager",
@@ -165,6 +176,27 @@ const full_screen_case full_screens[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ways, full_screen, testing::ValuesIn(full_screens),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Full screen on a 16-bit X screen: the converted frame and every changed rectangle after it in
+// the centred view, and back in the window at its corner.
+struct sixteen_bit_screen : scaled_scene {
+    sixteen_bit_screen() : scaled_scene(desktop{.width = 1200, .height = 700, .depth = 16}) {}
+};
+
+TEST_F(sixteen_bit_screen, shows_the_scene_centred_in_full_screen_and_back_in_its_window) {
+    if (compositor) GTEST_SKIP() << "an X screen's case";
+    start_window_manager();
+    shown_as = at(1);
+    start(real_pictures());
+    watch_the_real_scene_at_16_bits(4);
+    press_alt_enter();
+    shown_as = centred_at(2);
+    watch_the_real_scene_at_16_bits(4);
+    press_alt_enter();
+    shown_as = at(1);
+    watch_the_real_scene_at_16_bits(4);
+    end_with_escape();
+}
 
 // A Wayland desktop runs XWayland for X programs, and names both displays. On a scaled output
 // only a native window is crisp: through XWayland the compositor stretches the X window's buffer

@@ -118,6 +118,26 @@ scene_buffers real_buffers() {
             read_bmp_file(folder + "/lollipop.bmp")};
 }
 
+namespace {
+
+std::uint32_t channel_at(std::uint32_t colour, int shift, int bits) {
+    const std::uint32_t top = (colour >> shift & 0xFF) >> (8 - bits);
+    const std::uint32_t most = (1u << bits) - 1;
+    return top * 255 / most << shift;
+}
+
+picture at_16_bits(picture p) {
+    for (std::uint32_t& colour : p.pixels)
+        colour = channel_at(colour, 16, 5) | channel_at(colour, 8, 6) | channel_at(colour, 0, 5);
+    return p;
+}
+
+}  // namespace
+
+scene_buffers at_16_bits(const scene_buffers& buffers) {
+    return {at_16_bits(buffers.background), at_16_bits(buffers.ship), at_16_bits(buffers.lollipop)};
+}
+
 std::optional<point> find_drawn(const picture& grab, const picture& background, const picture& drawn,
                                 const corner_range& range) {
     for (int y = range.top; y <= range.bottom; ++y)

@@ -59,6 +59,9 @@ inline const corner_range lollipop_range = bobbing_around(400, 100);
 
 // The committed pictures, which carry no marks: the scene as the packages show it.
 scene_buffers real_buffers();
+// The pictures as a 16-bit screen shows them, read back: 5 bits of red, 6 of green, 5 of blue,
+// each widened again to 8 as an X client reads it. Magenta stays magenta.
+scene_buffers at_16_bits(const scene_buffers& buffers);
 // Where a picture is drawn transparent over the background, searched for within the range; none
 // when no corner there shows it exactly. The other picture must not overlap it.
 std::optional<point> find_drawn(const picture& grab, const picture& background, const picture& drawn,

@@ -136,9 +136,9 @@ TEST_P(no_window, ends_with_status_1_and_one_line_that_gives_a_reason) {
 
 const failing_start failing_starts[] = {
     {"no_such_video_driver", {{"SDL_VIDEODRIVER", "no_such_driver"}}, true},
-    // Wayland's driver has no framebuffer of its own: asked to draw without OpenGL, SDL has no
-    // window surface to give, and no words for why.
-    {"no_window_surface", {{"SDL_FRAMEBUFFER_ACCELERATION", "0"}}, false},
+    // Wayland's driver has no framebuffer of its own: the window is drawn through OpenGL ES, and
+    // with no EGL library to be had it cannot open.
+    {"no_opengl", {{"SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1"}}, false},
 };
 INSTANTIATE_TEST_SUITE_P(starts, no_window, testing::ValuesIn(failing_starts),
                          [](const auto& info) { return std::string(info.param.name); });

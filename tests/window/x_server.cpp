@@ -53,12 +53,12 @@ std::string read_display_number(int fd, pid_t server, std::chrono::milliseconds 
 
 }  // namespace
 
-x_server::x_server(const std::string& folder, int width, int height) : log_(folder + "/xvfb.log") {
+x_server::x_server(const std::string& folder, int width, int height, int depth) : log_(folder + "/xvfb.log") {
     int number_pipe[2];
     if (pipe2(number_pipe, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     spawn_request request;
     request.arguments = {"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0",
-                         std::to_string(width) + "x" + std::to_string(height) + "x24",
+                         std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
                          "-nolisten", "tcp", "-noreset"};
     request.output_file = log_;
     request.inherited_fd = number_pipe[1];

@@ -11,9 +11,9 @@
 
 class x_server {
 public:
-    // Starts the server with one screen of this size and connects; throws with the reason (and the
-    // server's log) on failure.
-    explicit x_server(const std::string& folder, int width = 800, int height = 600);
+    // Starts the server with one screen of this size and depth (bits a pixel) and connects; throws
+    // with the reason (and the server's log) on failure.
+    explicit x_server(const std::string& folder, int width = 800, int height = 600, int depth = 24);
     ~x_server();
     x_server(const x_server&) = delete;
     x_server& operator=(const x_server&) = delete;

@@ -1,6 +1,6 @@
-// Commands handed to the command interpreter on Windows: their status as platform.h gives it on
-// every system, why they failed said once, in the program's words; the interpreter the system's
-// own; an address handed to "start" whole.
+// Commands handed to the system on Windows: their status as platform.h gives it on every system,
+// why they failed said once, in the program's words; commands run by the system's own interpreter,
+// their quotes kept; an address handed to the default handler whole, with no interpreter to read it.
 
 #include "platform.h"
 
@@ -57,8 +57,6 @@ const command_case command_cases[] = {
     {"returns_its_status", "exit 3", true, 3, "command failed (exit status 3): exit 3"},
     {"interpreter_missing", "exit 0", false, -1,
      "command not run: the command interpreter C:\\nowhere\\cmd.exe could not be started ("},
-    {"interpreter_missing_for_an_address", "start https://example.org/", false, -1,
-     "no page opened for https://example.org/: the command interpreter C:\\nowhere\\cmd.exe could not be started ("},
 };
 
 class run_command_case : public interpreter_restored, public testing::WithParamInterface<command_case> {};
@@ -105,6 +103,31 @@ TEST_F(planted_interpreter, is_not_run_when_comspec_is_unset) {
     testing::internal::GetCapturedStderr();
 }
 
+// A command that starts with a quote, as one naming a program by a path in quotes does, keeps its
+// quotes: the interpreter takes away only the pair around the whole command. Without that, it took
+// the command's own first and last quote, and ran a program named 'C:\...\cmd.exe" /d /c "exit 4'.
+class command_in_quotes : public interpreter_restored {};
+
+TEST_F(command_in_quotes, keeps_them) {
+    const std::string interpreter = [] {
+        const std::wstring named = environment_variable(L"ComSpec");
+        return std::string(named.begin(), named.end());
+    }();
+    ASSERT_FALSE(interpreter.empty());
+    const struct {
+        std::string command;
+        int status;
+    } cases[] = {
+        {"\"" + interpreter + "\" /d /c \"exit 4\"", 4},
+        {"\"" + interpreter + "\" /d /c exit 6", 6},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run_command(c.command.c_str()), c.status) << c.command;
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 // What the stand-in opener was handed: under Wine an address goes from "start" through Wine's
 // browser launcher to xdg-open on the Unix PATH, where the case's stand-in records it in the file
 // SEASIDE_OPENER_LOG names. Empty when nothing came within a few seconds.
@@ -146,15 +169,32 @@ struct address_case {
 };
 
 // Wine's launcher writes the characters a URL may not hold raw in their %XX form itself, as a
-// browser does.
+// browser does. No interpreter reads the address, and a '%' that starts no "%XX" is written as one
+// ("%25"), so that nothing of a "%NAME%" is replaced: not the environment's variables (which Wine's
+// launcher puts in), nor the interpreter's own, such as its dynamic %=ExitCode%.
 const address_case address_cases[] = {
     {"ampersand", "https://example.org/watch?v=a&list=b", "https://example.org/watch?v=a&list=b"},
     {"percent_escapes", "https://example.org/a%20b%20c?q=%2F%3F%25", "https://example.org/a%20b%20c?q=%2F%3F%25"},
     {"interpreter_marks", "https://example.org/!PATH!^x|y<z>(1)", "https://example.org/!PATH!%5Ex%7Cy%3Cz%3E(1)"},
     {"quotes", "https://example.org/say\"hi\"&x", "https://example.org/say%22hi%22&x"},
+    {"environment_variable", "https://example.org/?q=%SEASIDE_CASE%", "https://example.org/?q=%25SEASIDE_CASE%25"},
+    {"variable_with_an_edit", "https://example.org/?q=%20%seaside_case:~1%",
+     "https://example.org/?q=%20%25seaside_case:~1%25"},
+    // The launcher writes an escaped letter, which needs no escape, as the letter.
+    {"interpreters_own_variable", "https://example.org/%41%cd%", "https://example.org/A%cd%25"},
+    {"interpreters_dynamic_variable", "https://example.org/?status=%=ExitCode%",
+     "https://example.org/?status=%25=ExitCode%25"},
+    {"percent_at_the_end", "https://example.org/100%", "https://example.org/100%25"},
 };
 
-class address_reaches_the_opener : public stand_in_opener, public testing::WithParamInterface<address_case> {};
+class address_reaches_the_opener : public stand_in_opener, public testing::WithParamInterface<address_case> {
+protected:
+    void SetUp() override {
+        stand_in_opener::SetUp();
+        SetEnvironmentVariableW(L"SEASIDE_CASE", L"a value");
+    }
+    void TearDown() override { SetEnvironmentVariableW(L"SEASIDE_CASE", nullptr); }
+};
 
 TEST_P(address_reaches_the_opener, whole) {
     testing::internal::CaptureStderr();
@@ -168,42 +208,27 @@ TEST_P(address_reaches_the_opener, whole) {
 INSTANTIATE_TEST_SUITE_P(addresses, address_reaches_the_opener, testing::ValuesIn(address_cases),
                          [](const testing::TestParamInfo<address_case>& info) { return info.param.name; });
 
-// A "%NAME%" of a variable the interpreter knows would be replaced by its value, in quotes too: such
-// an address is refused, with the name, and nothing is started.
-struct refused_case {
-    const char* name;
-    const char* address;
-    const char* variable;
-    friend void PrintTo(const refused_case& c, std::ostream* out) { *out << c.name; }
-};
-
-const refused_case refused_cases[] = {
-    {"environment_variable", "https://example.org/?q=%SEASIDE_CASE%", "%SEASIDE_CASE%"},
-    {"with_an_edit", "https://example.org/?q=%20%seaside_case:~1%", "%seaside_case:~1%"},
-    {"of_the_interpreters_own", "https://example.org/%41%cd%", "%cd%"},
-};
-
-class address_refused : public stand_in_opener, public testing::WithParamInterface<refused_case> {
+// An address needs no interpreter: with none to be found it opens all the same.
+class address_without_interpreter : public stand_in_opener {
 protected:
     void SetUp() override {
         stand_in_opener::SetUp();
-        SetEnvironmentVariableW(L"SEASIDE_CASE", L"a value");
+        interpreter_ = environment_variable(L"ComSpec");
+        SetEnvironmentVariableW(L"ComSpec", L"C:\\nowhere\\cmd.exe");
     }
-    void TearDown() override { SetEnvironmentVariableW(L"SEASIDE_CASE", nullptr); }
+    void TearDown() override { SetEnvironmentVariableW(L"ComSpec", interpreter_.empty() ? nullptr : interpreter_.c_str()); }
+
+private:
+    std::wstring interpreter_;
 };
 
-TEST_P(address_refused, with_the_variable_named) {
-    const refused_case& c = GetParam();
+TEST_F(address_without_interpreter, reaches_the_opener) {
     testing::internal::CaptureStderr();
-    const int status = run_command((std::string("start ") + c.address).c_str());
+    const int status = run_command("start https://example.org/");
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(said, std::string("win32_command_test: no page opened for ") + c.address +
-                        ": the command interpreter would put a variable's value for " + c.variable + "\n");
-    EXPECT_EQ(handed_over(std::chrono::seconds(2)), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(handed_over(std::chrono::seconds(10)), "1\nhttps://example.org/\n");
 }
-
-INSTANTIATE_TEST_SUITE_P(addresses, address_refused, testing::ValuesIn(refused_cases),
-                         [](const testing::TestParamInfo<refused_case>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,404 @@
+// The window over SDL2. One thread of ours owns it and makes every SDL video and event call: for
+// each event and each changed frame (each kind at most every 10 ms), it handles the window's
+// events, samples the keyboard and copies the rectangles of the frame that changed since the last
+// cycle to the window. Other threads only wake it (news_wait.h).
+
+#include "desktop_density.h"
+#include "display_loss.h"
+#include "display_probe.h"
+#include "facility_lock.h"
+#include "frame.h"
+#include "key_queue.h"
+#include "key_table.h"
+#include "news_wait.h"
+#include "platform.h"
+#include "program_name.h"
+#include "scaling.h"
+#include "sdl_canvas.h"
+#include "sdl_keyboard.h"
+#include "sdl_window_icon.h"
+#include "start_up_environment.h"
+#include "wayland_decorations.h"
+#include "wayland_output_scale.h"
+#include "window_thread.h"
+#include "x11_full_screen.h"
+#include "x11_window_functions.h"
+
+#include <SDL.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr auto refresh_pause = std::chrono::milliseconds(10);
+constexpr int longest_wait_ms = 1000;
+
+// Touched by the window's thread alone.
+struct window_state {
+    SDL_Window* window = nullptr;
+    scaled_view view;  // where the frame lies on the canvas
+    // A canvas of another format than the frame's (a 16-bit X screen's) gets the scaled rectangle
+    // through SDL's conversion from the rows kept here.
+    std::vector<std::uint32_t> to_convert;
+    int own_width = 0;  // the window's one size out of full screen: the frame at the desktop's factor
+    int own_height = 0;
+    bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
+} state;
+
+
+// A window nobody can see is no window: the user could neither watch the scene nor end it.
+bool display_named(std::string& why) {
+#if defined(__linux__)
+    if (value_of_variable("DISPLAY") == nullptr && value_of_variable("WAYLAND_DISPLAY") == nullptr) {
+        why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
+#endif
+    (void)why;
+    return true;
+}
+
+// A Wayland desktop runs XWayland for X programs, and both displays are named. Where an output is
+// scaled, the window goes natively to Wayland: through XWayland the compositor would stretch it,
+// blending the edges of every picture, where natively SDL hands it a buffer of the output's scale.
+// Otherwise it goes through XWayland, where it has a framebuffer of its own, with no OpenGL stack
+// behind it, and costs the machine a third of what the same window costs natively, compositor and
+// X server counted. Asking the compositor takes about half a millisecond; one that does not answer
+// within half a second leaves it to XWayland. With one display named, it is that one's; a user's
+// SDL_VIDEODRIVER still chooses, and nothing is asked then.
+void prefer_wayland_on_a_scaled_output() {
+    if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+    constexpr auto longest_answer = std::chrono::milliseconds(500);
+    const bool scaled = largest_wayland_output_scale(longest_answer) > 1;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, scaled ? "wayland,x11" : "x11,wayland");
+}
+
+bool driver_is(const char* name) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, name) == 0;
+}
+
+// SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
+// one too (SDL_VIDEODRIVER).
+bool driver_shows_windows(std::string& why) {
+    if (driver_is("dummy") || driver_is("offscreen")) {
+        why = std::string("the video driver '") + SDL_GetCurrentVideoDriver() + "' shows no window";
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr) why = reason_naming_the_display(why);
+        return false;
+    }
+    return true;
+}
+
+// SDL says nothing of some failures (a driver with no window surface among them).
+std::string sdl_reason(const char* what_failed) {
+    const char* text = SDL_GetError();
+    if (text != nullptr && *text != '\0') return text;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::string(what_failed) + " failed, and SDL gave no reason (video driver '" +
+           (driver != nullptr ? driver : "none") + "')";
+}
+
+// At the desktop's factor, and never resizable: a sizing border would make the frame's blocks
+// uneven. Made hidden, as only the window tells which display and density it has, then sized,
+// centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale, which
+// the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
+// there from the start (OpenGL ES 2), as SDL would otherwise make it anew, decorations and all.
+SDL_Window* create_window(const char* title, int width, int height) {
+    Uint32 for_the_canvas = 0;
+    if (driver_is("wayland")) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        for_the_canvas = SDL_WINDOW_OPENGL;
+    }
+    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | for_the_canvas);
+    if (window == nullptr) return nullptr;
+    const int factor = desktop_factor_for(window, width, height);
+    if (factor > 1) {
+        SDL_SetWindowSize(window, width * factor, height * factor);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    state.own_width = width * factor;
+    state.own_height = height * factor;
+    offer_no_maximise(window);
+    SDL_ShowWindow(window);
+    return window;
+}
+
+// A new canvas, after the window's start or a change of its size: the frame at the largest
+// factor that fits it in its pixels, centred, with black around; in a window of the frame's size
+// at the desktop's factor, that factor.
+void fit_the_frame_to_the_canvas() {
+    const image& frame = *frame_image();
+    const int factor = largest_fitting_factor(frame.width, frame.height, canvas_width(), canvas_height());
+    state.view = centred_view(frame.width, frame.height, factor, canvas_width(), canvas_height());
+}
+
+bool make_window(int width, int height, std::string& why) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
+    // A toy left open on a desk must not keep the screen lit all night.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!display_named(why)) return false;
+    keep_libwayland_quiet();
+    prefer_wayland_on_a_scaled_output();
+    const std::string& title = program_name();
+    end_program_when_the_display_is_lost();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = reason_naming_the_display(sdl_reason("starting SDL's video"));
+        return false;
+    }
+    if (!driver_shows_windows(why)) return false;
+    state.window = create_window(title.c_str(), width, height);
+    if (state.window == nullptr) {
+        why = sdl_reason("making the window");
+        return false;
+    }
+    show_program_icon(state.window);
+    if (!make_canvas(state.window, frame_image()->width, frame_image()->height)) {
+        why = sdl_reason("getting the window's pixels");
+        return false;
+    }
+    start_waiting(state.window);
+    watch_full_screen_requests(state.window);
+    watch_decorations(state.window);
+    fit_the_frame_to_the_canvas();
+    show_canvas(nullptr, 0, true);
+    SDL_RaiseWindow(state.window);
+    return true;
+}
+
+void close_window() {
+    stop_waiting();
+    stop_watching_decorations();
+    close_canvas();
+    if (state.window != nullptr) SDL_DestroyWindow(state.window);
+    state = window_state{};
+    SDL_Quit();
+}
+
+// What the window's own events ask of the next copy.
+struct window_news {
+    bool exposed = false;   // the display lost what it showed: send all of it again
+    bool resized = false;   // SDL dropped the window's surface: the canvas is made anew
+    std::optional<bool> full_screen;  // asked for by Alt+Enter or the window manager
+    bool maximised = false;  // by a window manager, all the same
+};
+
+bool is_full_screen() { return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// Alt+Enter switches; the window manager's request says which way.
+void take_full_screen_news(const SDL_Event& event, window_news& news) {
+    if (asks_for_full_screen(event)) news.full_screen = !news.full_screen.value_or(is_full_screen());
+    if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
+}
+
+// Fluxbox gives the window back a size a few rows short of its own, its title bar counted twice:
+// the first size a window manager gives back after full screen or a maximise, once it is no longer
+// the screen's, is made the window's own again.
+void keep_own_size() {
+    if (!state.awaiting_own_size || is_full_screen()) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(state.window, &width, &height);
+    SDL_DisplayMode screen{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0 && width == screen.w &&
+        height == screen.h)
+        return;
+    state.awaiting_own_size = false;
+    if (width != state.own_width || height != state.own_height)
+        ask_for_size_in_place(state.window, state.own_width, state.own_height);
+}
+
+// Back from full screen the window manager (or the compositor) puts the window where it was.
+// SDL then gives the window back the size limits of the size it last saw out of full screen; a
+// window manager that resizes the window before it tells of full screen (xfwm4, fluxbox, icewm,
+// i3) has shown it the screen's by then, and the window would keep that size. Told the window's
+// own size once it is full screen, SDL keeps it for the way back, however full screen was entered
+// and left. A window manager that left full screen itself may have given the size back already.
+void switch_full_screen(bool full) {
+    if (full == is_full_screen() || (full && !full_screen_can_be_had())) return;
+    SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!driver_is("x11")) return;
+    if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
+    state.awaiting_own_size = !full;
+    keep_own_size();
+}
+
+// The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
+// window menu, its key or a request, and is asked to take that back. The size it gives back comes
+// later.
+void take_back_a_maximise() {
+    SDL_RestoreWindow(state.window);
+    state.awaiting_own_size = driver_is("x11");
+}
+
+window_news handle_window_events() {
+    window_news news;
+    std::array<SDL_Event, 64> events;
+    int count = 0;
+    while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
+                                   SDL_LASTEVENT)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            if (events[i].type == SDL_QUIT) end_program_if_the_compositor_is_gone(wayland_connection());
+            take_full_screen_news(events[i], news);
+            if (events[i].type != SDL_WINDOWEVENT) continue;
+            switch (events[i].window.event) {
+            // The close button asks; only the program decides, through its key queue.
+            case SDL_WINDOWEVENT_CLOSE: queue_close_request(); break;
+            case SDL_WINDOWEVENT_EXPOSED: news.exposed = true; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: news.resized = true; break;
+            case SDL_WINDOWEVENT_MAXIMIZED: news.maximised = true; break;
+            default: break;
+            }
+        }
+        queue_key_events(events.data(), count);
+    }
+    // Keys count only while the window has the focus; without it every key reads as up.
+    clear_key_table();
+    if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) sample_keyboard();
+    return news;
+}
+
+// The changed part of the frame that the canvas has room for: a window manager may have forced a
+// smaller size on the window.
+rect on_canvas(const rect& changed) {
+    const scaled_view& v = state.view;
+    return intersection(changed, {0, 0, (canvas_width() - v.x) / v.factor, (canvas_height() - v.y) / v.factor});
+}
+
+// A rectangle of the frame, scaled, into a canvas of another format: the scaled rows are made in
+// the frame's own order first, then converted.
+bool copy_converted(const image& frame, const rect& area, const scaled_view& at_the_corner, const canvas_pixels& to) {
+    const rect scaled = scaled_rect(at_the_corner, area);
+    constexpr int pixel_bytes = sizeof(std::uint32_t);
+    state.to_convert.resize(static_cast<std::size_t>(scaled.width) * static_cast<std::size_t>(scaled.height));
+    copy_scaled(frame, area, at_the_corner, state.to_convert.data(),
+                static_cast<std::ptrdiff_t>(scaled.width) * pixel_bytes);
+    return SDL_ConvertPixels(scaled.width, scaled.height, SDL_PIXELFORMAT_RGB888, state.to_convert.data(),
+                             scaled.width * pixel_bytes, to.format, to.pixels, to.pitch) == 0;
+}
+
+// Copies a rectangle of the frame into the canvas, scaled, where the view puts it; the caller
+// holds the facility lock. False when SDL could not.
+bool copy_rect(const rect& area) {
+    const image& frame = *frame_image();
+    canvas_pixels to;
+    if (!write_into(scaled_rect(state.view, area), to)) return false;
+    // The canvas gives the scaled rectangle's first pixel: the view moved so that it starts there.
+    const scaled_view at_the_corner{state.view.factor, -area.x * state.view.factor, -area.y * state.view.factor};
+    bool copied = true;
+    if (to.order)
+        copy_scaled(frame, area, at_the_corner, to.pixels, to.pitch, *to.order);
+    else
+        copied = copy_converted(frame, area, at_the_corner, to);
+    done_writing();
+    return copied;
+}
+
+// Copies what changed into the surface and gives the rectangles for the display; -1 when a copy
+// failed.
+int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& sent) {
+    int count = 0;
+    for (const rect& r : changed.rects()) {
+        const rect area = on_canvas(r);
+        if (area.empty()) continue;
+        if (!copy_rect(area)) return -1;
+        const rect shown = scaled_rect(state.view, area);
+        sent[static_cast<std::size_t>(count++)] = SDL_Rect{shown.x, shown.y, shown.width, shown.height};
+    }
+    return count;
+}
+
+// The window's events, the keyboard, and what changed of the frame to the display. False when SDL
+// failed to show it: the canvas is let go then, so that the next cycle makes it again and sends
+// the whole frame, and nothing that changed is lost.
+bool show_what_changed(window_news& news) {
+    SDL_PumpEvents();
+    std::array<SDL_Rect, region::capacity> sent;
+    int sent_count = 0;
+    bool whole_frame = false;
+    {
+        std::lock_guard guard(facility_lock());
+        news = handle_window_events();
+        finish_key_events();
+        region changed;
+        take_changed_region(changed);
+        // SDL drops the surface when the size changes, and may give none for a while.
+        if (news.resized || !have_canvas()) {
+            if (make_canvas(state.window, frame_image()->width, frame_image()->height)) fit_the_frame_to_the_canvas();
+            changed.add(rect{0, 0, frame_image()->width, frame_image()->height});
+            whole_frame = true;
+        }
+        if (!have_canvas()) return false;
+        sent_count = copy_changed(changed, sent);
+        if (sent_count < 0) {
+            drop_canvas();
+            return false;
+        }
+    }
+    // The slow part, sending the picture to the display, happens outside the lock.
+    if (!news.exposed && !whole_frame && sent_count == 0) return true;
+    const bool shown = show_canvas(sent.data(), sent_count, news.exposed || whole_frame);
+    if (!shown) drop_canvas();
+    return shown;
+}
+
+// One cycle: what show_what_changed does, then a switch to full screen or back if one was asked,
+// and the decorations kept whole.
+bool refresh_once() {
+    window_news news;
+    const bool shown = show_what_changed(news);
+    // Outside the lock too: the switch may wait for the window manager.
+    if (news.resized) keep_own_size();
+    if (news.full_screen) switch_full_screen(*news.full_screen);
+    if (news.maximised) take_back_a_maximise();
+    if (news.resized) decorations_changed();
+    keep_decorations_whole();
+    return shown;
+}
+
+// Woken by the program's news, this thread would otherwise take the processor from the program
+// at once, before the program has gone back to sleep: one more switch of threads each frame. As a
+// batch thread (SCHED_BATCH, open to every user) it is never let in so, and runs on a free
+// processor or as soon as the program sleeps, a few microseconds later.
+void never_push_the_program_aside() {
+    const sched_param parameters{};
+    sched_setscheduler(0, SCHED_BATCH, &parameters);
+}
+
+// A cycle runs when there is news, an event of the window's or a changed frame: an idle window
+// costs nothing. Each kind keeps its own pause: a cycle for the frame comes no sooner than
+// refresh_pause after the last one for the frame, one for events alone no sooner than
+// refresh_pause after the last one for events. So each costs no more than polling would, and
+// neither waits on the other: a held key repeats between two frames, and with one pause for both
+// the repeat would hold up the next frame or the frame the repeat. After a cycle that could not
+// show the frame the next one comes as for the frame, without news.
+void refresh_until_stopped() {
+    using clock = std::chrono::steady_clock;
+    clock::time_point last_frame_cycle;
+    clock::time_point last_event_cycle;
+    bool for_the_frame = true;
+    never_push_the_program_aside();
+    while (!window_thread_stopping()) {
+        (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
+        for_the_frame = !refresh_once() || wait_for_news(longest_wait_ms);
+        std::this_thread::sleep_until((for_the_frame ? last_frame_cycle : last_event_cycle) + refresh_pause);
+    }
+}
+
+}  // namespace
+
+bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+    set_start_up_environment();
+    return start_window_thread(width, height, bits_per_pixel,
+                               {make_window, refresh_until_stopped, close_window, tell_of_news});
+}

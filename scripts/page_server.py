@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Serves a folder to this machine alone, as a web host should serve the page:
+
+  - compressed with gzip where the browser accepts it (Accept-Encoding), for the files that
+    shrink: the page, the program, its WebAssembly and the pictures, which gzip makes an eighth;
+  - each answer with an ETag and "Cache-Control: no-cache": a browser may keep its copy but asks
+    first whether it still holds, and gets a short 304 when it does, so that a picture swapped
+    beside the page shows at the next load and none is fetched twice for nothing.
+
+    page_server.py FOLDER PORT
+
+The compressed copy of a file is made once for each version of it (its size and time).
+"""
+
+import email.utils
+import functools
+import gzip
+import http.server
+import io
+import os
+import sys
+import threading
+
+COMPRESSED = ('.html', '.js', '.wasm', '.bmp', '.txt', '.css', '.svg', '.json')
+
+
+class PageHandler(http.server.SimpleHTTPRequestHandler):
+    # Connections kept open between requests: on a line of long round trips each new one costs one.
+    protocol_version = 'HTTP/1.1'
+    compressed_copies = {}
+    copies_lock = threading.Lock()
+
+    def accepts_gzip(self):
+        for coding in self.headers.get('Accept-Encoding', '').split(','):
+            name, _, quality = coding.strip().partition(';')
+            if name.strip().lower() in ('gzip', '*'):
+                q = quality.strip()
+                return not (q.startswith('q=') and float(q[2:] or 0) == 0)
+        return False
+
+    def compressed(self, path, version):
+        key = (path, version)
+        with self.copies_lock:
+            if key not in self.compressed_copies:
+                with open(path, 'rb') as source:
+                    self.compressed_copies[key] = gzip.compress(source.read(), 9, mtime=0)
+            return self.compressed_copies[key]
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            index = os.path.join(path, 'index.html')
+            if not self.path.split('?', 1)[0].endswith('/') or not os.path.isfile(index):
+                return super().send_head()
+            path = index
+        if not os.path.isfile(path):
+            return super().send_head()
+        status = os.stat(path)
+        version = (status.st_size, status.st_mtime_ns)
+        compressible = path.endswith(COMPRESSED)
+        zipped = compressible and self.accepts_gzip()
+        tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-gzip' if zipped else '')
+        if tag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
+            self.send_response(304)
+            self.send_version_headers(tag, status, compressible)
+            self.end_headers()
+            return None
+        if zipped:
+            body = io.BytesIO(self.compressed(path, version))
+            length = len(body.getvalue())
+        else:
+            body = open(path, 'rb')
+            length = status.st_size
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Length', str(length))
+        if zipped:
+            self.send_header('Content-Encoding', 'gzip')
+        self.send_version_headers(tag, status, compressible)
+        self.end_headers()
+        return body
+
+    def send_version_headers(self, tag, status, compressible):
+        self.send_header('ETag', tag)
+        self.send_header('Last-Modified', email.utils.formatdate(status.st_mtime, usegmt=True))
+        self.send_header('Cache-Control', 'no-cache')
+        if compressible:
+            self.send_header('Vary', 'Accept-Encoding')
+
+
+class QuietPageHandler(PageHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    """Serves the folder on a free port of 127.0.0.1, on a thread of its own, saying nothing, until
+    the server's shutdown(); gives the server."""
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietPageHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    handler = functools.partial(PageHandler, directory=argv[1])
+    with http.server.ThreadingHTTPServer(('127.0.0.1', int(argv[2])), handler) as server:
+        try:
+            server.serve_forever()
+        except KeyboardInterrupt:
+            pass
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,44 @@
+"""A folder served on 127.0.0.1, as the browser cases and the page's figures serve the page: each
+HTML page with a script of the harness's run before any of its own, which every engine runs alike
+(WebKit's driver has no call to run one before a page's)."""
+
+import functools
+import http.server
+import os
+import re
+import threading
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, prelude='', **kwargs):
+        self.prelude = prelude
+        super().__init__(*args, **kwargs)
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        if not self.prelude or not path.endswith('.html') or not os.path.isfile(path):
+            return super().do_GET()
+        with open(path, encoding='utf-8') as page:
+            html = page.read()
+        script = '<script>%s</script>' % self.prelude
+        html, found = re.subn(r'<head\b[^>]*>', lambda head: head.group(0) + script, html, count=1)
+        body = (html if found else script + html).encode('utf-8')
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/html; charset=utf-8')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+def serve(folder, prelude=''):
+    """Serves the folder on a free port of 127.0.0.1 until the server's shutdown(), with the
+    prelude run first in each HTML page; gives the server and the page's address."""
+    handler = functools.partial(Handler, directory=folder, prelude=prelude)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, 'http://127.0.0.1:%d/' % server.server_port

@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""Which keys the page keeps from the browser: the arrows, the keypad, Escape and Alt+Enter, and
+no other; keys with Ctrl, Alt or Meta, and Tab, do what the browser does with them. A listener of
+the test's own, run after the page's, reads whether each key's default was prevented.
+
+    page_keys_test.py PAGE_FOLDER PAGE_FRAMES --list | CASE   as page_test.py
+"""
+
+import sys
+
+import page_test
+from page_test import corners_around, first_unmet, keys, scene_difference, ship_within
+
+KEY_WATCH = """
+window.keysSeen = [];
+addEventListener('keydown', e => keysSeen.push(
+    [e.code, e.ctrlKey, e.altKey, e.metaKey, e.defaultPrevented]));
+"""
+
+
+def press(run, key, *modifiers):
+    """The key pressed and let go with the modifiers held, through the engine's trusted keys."""
+    for modifier in modifiers:
+        run.hold(modifier)
+    run.tap(key)
+    for modifier in reversed(modifiers):
+        run.let_go(modifier)
+
+
+def keeps_only_the_scenes_keys(run):
+    Keys = keys()
+    run.open()
+    run.wait_for_scene()
+    if run.driver.execute_script("return document.activeElement !== document.getElementById('scene')"):
+        run.fail('the scene does not have the focus at the start')
+    # (what is pressed, with which modifiers, its code and modifiers as the page hears it, kept)
+    table = [
+        ((Keys.TAB,), ('Tab', False, False, False), False),
+        ((Keys.ARROW_LEFT, Keys.ALT), ('ArrowLeft', False, True, False), False),
+        (('d', Keys.ALT), ('KeyD', False, True, False), False),
+        (('l', Keys.CONTROL), ('KeyL', True, False, False), False),
+        ((Keys.ARROW_RIGHT, Keys.META), ('ArrowRight', False, False, True), False),
+        ((Keys.ADD, Keys.CONTROL), ('NumpadAdd', True, False, False), False),
+        (('a',), ('KeyA', False, False, False), False),
+        ((Keys.HOME,), ('Home', False, False, False), False),
+        ((Keys.ARROW_UP,), ('ArrowUp', False, False, False), True),
+        ((Keys.NUMPAD2,), ('Numpad2', False, False, False), True),
+        # WebDriver's Enter is the keypad's in Chromium and Firefox, the main one in WebKit.
+        ((Keys.ENTER, Keys.ALT), ('Enter', False, True, False), True),
+    ]
+    for pressed, _, _ in table:
+        press(run, *pressed)
+    seen = {tuple(['Enter' if key[0] == 'NumpadEnter' else key[0]] + key[1:4]): key[4]
+            for key in run.driver.execute_script('return keysSeen')}
+    wrong = ['%s%s%s%s %s' % ('Ctrl+' if heard[1] else '', 'Alt+' if heard[2] else '', 'Meta+' if heard[3] else '',
+                              heard[0], 'not heard' if heard not in seen else
+                              'kept from the browser' if seen[heard] else 'left to the browser')
+             for _, heard, kept in table if seen.get(heard) != kept]
+    if wrong:
+        run.fail('keys the page handles wrongly: %s' % ', '.join(wrong))
+    # Tab took the focus away from the canvas, to the next of the page or out of it to the
+    # browser's own (WebKit's), and the arrows still steer.
+    if run.driver.execute_script("return document.activeElement === document.getElementById('scene') && "
+                                 "document.hasFocus()"):
+        run.fail('Tab left the focus on the scene')
+    run.hold(Keys.ARROW_DOWN)
+    run.wait_for('ship at its bottom limit', lambda f: first_unmet(
+        ship_within(f, corners_around(60, 137)), scene_difference(f)))
+    run.let_go(Keys.ARROW_DOWN)
+    # Where the browser granted the full screen that Alt+Enter asked for, Alt+Enter again leaves it,
+    # and then Escape, kept, still ends the scene.
+    if run.driver.execute_script('return !!document.fullscreenElement'):
+        press(run, Keys.ENTER, Keys.ALT)
+        run.wait_for('full screen left', lambda f: '' if not run.driver.execute_script(
+            'return !!document.fullscreenElement') else 'the page is still in full screen')
+    run.tap(Keys.ESCAPE)
+    run.wait_for('line saying the scene has ended', lambda f: '' if run.message() else 'the page says nothing')
+    if not run.driver.execute_script("return keysSeen[keysSeen.length - 1][0] === 'Escape' && "
+                                     "keysSeen[keysSeen.length - 1][4]"):
+        run.fail('Escape was left to the browser')
+
+
+CASES = {
+    'keys_the_page_keeps_from_the_browser': (keeps_only_the_scenes_keys, {'before_page': KEY_WATCH}),
+}
+
+if __name__ == '__main__':
+    sys.exit(page_test.main(sys.argv, CASES))

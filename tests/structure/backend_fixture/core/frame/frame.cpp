@@ -1,0 +1,3 @@
+#include "sdl_keyboard.h"
+
+void take_frame() { sample_keyboard(); }

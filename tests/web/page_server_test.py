@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""scripts/page_server.py, as a browser meets it: compressed where the browser accepts it and only
+there, the same bytes either way, a 304 for a copy still good, and a swapped file's new version at
+the next request."""
+
+import gzip
+import http.client
+import os
+import sys
+import tempfile
+import unittest
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(SOURCE, 'scripts'))
+import page_server  # noqa: E402
+
+FILES = {
+    'index.html': b'<!DOCTYPE html><title>page</title>' + b' ' * 2000,
+    'seaside.wasm': b'\0asm\1\0\0\0' + bytes(range(256)) * 40,
+    'background.bmp': b'BM' + b'\x10\x20\x30' * 20000,
+    'seaside-32.png': b'\x89PNG\r\n\x1a\n' + os.urandom(400),
+}
+
+
+class PageServer(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        for name, content in FILES.items():
+            with open(os.path.join(self.folder.name, name), 'wb') as out:
+                out.write(content)
+        self.server = page_server.serve(self.folder.name)
+        self.connection = http.client.HTTPConnection('127.0.0.1', self.server.server_port, timeout=10)
+
+    def tearDown(self):
+        self.connection.close()
+        self.server.shutdown()
+        self.server.server_close()
+        self.folder.cleanup()
+
+    def get(self, path, **headers):
+        self.connection.request('GET', path, headers=headers)
+        response = self.connection.getresponse()
+        return response, response.read()
+
+    def test_compressed_only_where_accepted_and_worth_it(self):
+        cases = [  # (path, Accept-Encoding, compressed)
+            ('/index.html', 'gzip, deflate, br', True),
+            ('/', 'gzip', True),
+            ('/seaside.wasm', 'br;q=1.0, gzip;q=0.8', True),
+            ('/background.bmp', 'gzip', True),
+            ('/background.bmp', '', False),
+            ('/background.bmp', 'gzip;q=0', False),
+            ('/background.bmp', 'br', False),
+            ('/seaside-32.png', 'gzip', False),
+        ]
+        for path, accepted, compressed in cases:
+            with self.subTest(path=path, accepted=accepted):
+                response, body = self.get(path, **{'Accept-Encoding': accepted})
+                self.assertEqual(response.status, 200)
+                self.assertEqual(response.getheader('Content-Encoding'), 'gzip' if compressed else None)
+                self.assertEqual(int(response.getheader('Content-Length')), len(body))
+                name = path.strip('/') or 'index.html'
+                self.assertEqual(gzip.decompress(body) if compressed else body, FILES[name])
+                self.assertEqual(response.getheader('Cache-Control'), 'no-cache')
+                if name != 'seaside-32.png':
+                    self.assertEqual(response.getheader('Vary'), 'Accept-Encoding')
+        self.assertLess(len(self.get('/background.bmp', **{'Accept-Encoding': 'gzip'})[1]),
+                        len(FILES['background.bmp']) // 8)
+
+    def test_a_copy_still_good_is_not_sent_again_and_a_swapped_file_is(self):
+        first, _ = self.get('/background.bmp', **{'Accept-Encoding': 'gzip'})
+        tag = first.getheader('ETag')
+        again, body = self.get('/background.bmp', **{'Accept-Encoding': 'gzip', 'If-None-Match': tag})
+        self.assertEqual((again.status, body, again.getheader('ETag')), (304, b'', tag))
+        # The other coding is another copy, with a tag of its own.
+        plain, body = self.get('/background.bmp', **{'If-None-Match': tag})
+        self.assertEqual((plain.status, body), (200, FILES['background.bmp']))
+        swapped = b'BM' + b'\x40\x50\x60' * 20000
+        with open(os.path.join(self.folder.name, 'background.bmp'), 'wb') as out:
+            out.write(swapped)
+        os.utime(os.path.join(self.folder.name, 'background.bmp'), ns=(1, 1))
+        after, body = self.get('/background.bmp', **{'Accept-Encoding': 'gzip', 'If-None-Match': tag})
+        self.assertEqual((after.status, gzip.decompress(body)), (200, swapped))
+        self.assertNotEqual(after.getheader('ETag'), tag)
+
+    def test_a_missing_file_is_a_404(self):
+        response, _ = self.get('/goodship.bmp', **{'Accept-Encoding': 'gzip'})
+        self.assertEqual(response.status, 404)
+
+
+if __name__ == '__main__':
+    unittest.main()

@@ -1,0 +1,262 @@
+// The window under each X11 window manager people run: its size at the desktop's factor, full
+// screen entered and left each way, the manager's own switch among them, with the window's size,
+// place and size limits given back as they were, and no maximise. At each size the arrows steer,
+// the video opens once and Escape ends the program with status 0.
+
+#include "deadline.h"
+#include "real_window_case.h"
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+namespace {
+
+// A 1920 x 1080 screen, as most desktops have: full screen shows the scene at 3 x.
+constexpr int screen_width = 1920;
+constexpr int screen_height = 1080;
+
+struct manager_case {
+    window_manager manager;
+    // Metacity offers no full screen to a window of one size: its own request is refused, where
+    // the program's, which first lifts the size limits as SDL does, is granted.
+    bool grants_its_full_screen_to_one_size;
+};
+
+const manager_case managers[] = {
+    {window_manager::openbox, true}, {window_manager::xfwm4, true}, {window_manager::metacity, false},
+    {window_manager::fluxbox, true}, {window_manager::icewm, true}, {window_manager::i3, true},
+};
+
+// Where the window lies, its size and the size the window manager must keep it at.
+struct placement {
+    point place;
+    window_size size;
+    std::optional<window_size> fixed;
+    friend bool operator==(const placement& a, const placement& b) {
+        const auto same = [](window_size x, window_size y) { return x.width == y.width && x.height == y.height; };
+        return a.place == b.place && same(a.size, b.size) && a.fixed.has_value() == b.fixed.has_value() &&
+               (!a.fixed || same(*a.fixed, *b.fixed));
+    }
+};
+
+std::string describe(const placement& p) {
+    std::string text = std::to_string(p.size.width) + " x " + std::to_string(p.size.height) + " at " +
+                       describe(p.place) + ", ";
+    if (!p.fixed) return text + "of no fixed size";
+    return text + "fixed at " + std::to_string(p.fixed->width) + " x " + std::to_string(p.fixed->height);
+}
+
+std::vector<std::string> atom_names(Display* display, Window window, const char* property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> names;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display, atoms[i]);
+            if (name != nullptr) names.emplace_back(name);
+            if (name != nullptr) XFree(name);
+        }
+        XFree(data);
+    }
+    return names;
+}
+
+bool holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class under_a_manager : public real_window_case {
+protected:
+    explicit under_a_manager(int dpi = 96)
+        : real_window_case(desktop{.width = screen_width, .height = screen_height, .dpi = dpi}) {}
+
+    void start_under(window_manager manager, bool tiled = false) {
+        start_window_manager({manager, tiled});
+        start();
+    }
+
+    placement placed() { return {window_position(), program->area_size(display()), program->fixed_size(display())}; }
+
+    // After the window manager has done what it does, the window must be as it was before.
+    void expect_placed_as(const placement& before, const std::string& after_what) {
+        const bool same = poll_until([&] { return placed() == before; }, 10s, 20ms);
+        EXPECT_TRUE(same) << "after " << after_what << " the window is " << describe(placed()) << "; it was "
+                          << describe(before);
+    }
+
+    std::vector<std::string> state() { return atom_names(display(), program->window(), "_NET_WM_STATE"); }
+};
+
+struct window_case {
+    manager_case on;
+    int dpi;
+};
+
+class window_under_a_manager : public under_a_manager, public testing::WithParamInterface<window_case> {
+protected:
+    window_under_a_manager() : under_a_manager(GetParam().dpi) {}
+};
+
+// The window at the desktop's factor, of that one size, crisp, and steered there.
+TEST_P(window_under_a_manager, keeps_its_one_size_at_the_desktop_factor_and_steers) {
+    const int factor = GetParam().dpi / 96;
+    start_under(GetParam().on.manager);
+    shown_as = {factor, scene_placement::fills_the_window};
+    const window_size size = program->area_size(display());
+    EXPECT_EQ(size.width, 550 * factor);
+    EXPECT_EQ(size.height, 316 * factor);
+    const std::optional<window_size> fixed = program->fixed_size(display());
+    ASSERT_TRUE(fixed.has_value()) << "the window does not ask to keep one size";
+    EXPECT_EQ(fixed->width, 550 * factor);
+    EXPECT_EQ(fixed->height, 316 * factor);
+    wait_for_scene();
+    steer_to_every_limit();
+    end_with_escape();
+}
+
+enum class switch_by { alt_enter, window_manager };
+
+struct full_screen_case {
+    manager_case on;
+    switch_by in, out;
+};
+
+class full_screen_under_a_manager : public under_a_manager, public testing::WithParamInterface<full_screen_case> {
+protected:
+    void switch_to(bool full, switch_by how) {
+        if (how == switch_by::alt_enter)
+            press_alt_enter();
+        else
+            ask_for_full_screen(full);
+    }
+};
+
+// However full screen is entered and left, the scene is shown centred at the largest factor there,
+// and the window comes back as it was: its size, its place and its size limits.
+TEST_P(full_screen_under_a_manager, shows_the_largest_factor_and_gives_the_window_back_as_it_was) {
+    const full_screen_case& c = GetParam();
+    start_under(c.on.manager);
+    shown_as = {1, scene_placement::fills_the_window};
+    wait_for_scene();
+    const placement before = placed();
+
+    switch_to(true, c.in);
+    if (c.in == switch_by::window_manager && !c.on.grants_its_full_screen_to_one_size) {
+        wait_until_the_manager_caught_up(display());
+        program->take_focus(display());
+        EXPECT_FALSE(holds(state(), "_NET_WM_STATE_FULLSCREEN")) << "the request was granted after all";
+        expect_placed_as(before, "a refused request for full screen");
+        wait_for_scene();
+        steer_to_every_limit();
+        end_with_escape();
+        return;
+    }
+    shown_as = {3, scene_placement::centred};
+    wait_for_scene();
+    steer_to_every_limit();
+
+    switch_to(false, c.out);
+    shown_as = {1, scene_placement::fills_the_window};
+    wait_for_scene();
+    expect_placed_as(before, "full screen");
+    steer_up();
+    EXPECT_TRUE(placed() == before) << "the window moved on to " << describe(placed());
+    end_with_escape();
+}
+
+class maximise_under_a_manager : public under_a_manager, public testing::WithParamInterface<manager_case> {};
+
+// The window has no maximise: a manager offers none, and a request for one leaves the window as
+// it was, taken back where a manager grants it all the same.
+TEST_P(maximise_under_a_manager, is_offered_by_none_and_a_request_leaves_the_window_as_it_was) {
+    start_under(GetParam().manager);
+    shown_as = {1, scene_placement::fills_the_window};
+    wait_for_scene();
+    const placement before = placed();
+    const std::vector<std::string> actions = atom_names(display(), program->window(), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_FALSE(holds(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ") || holds(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"))
+        << "the window manager offers a maximise";
+
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(program->window()));
+    spawn_request request;
+    request.arguments = {"wmctrl", "-i", "-r", id, "-b", "add,maximized_vert,maximized_horz"};
+    request.environment = {{"DISPLAY", server.display_name()}};
+    request.output_file = folder.path() + "/wmctrl.log";
+    const std::optional<int> status = wait_for_exit(spawn(request), 10s);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wmctrl failed";
+    wait_until_the_manager_caught_up(display());
+    program->take_focus(display());
+    const bool taken_back = poll_until(
+        [&] {
+            const std::vector<std::string> now = state();
+            return !holds(now, "_NET_WM_STATE_MAXIMIZED_HORZ") && !holds(now, "_NET_WM_STATE_MAXIMIZED_VERT");
+        },
+        10s, 20ms);
+    EXPECT_TRUE(taken_back) << "the window stays maximised";
+    expect_placed_as(before, "a request to maximise");
+    wait_for_scene();
+    steer_to_every_limit();
+    EXPECT_TRUE(placed() == before) << "the window moved on to " << describe(placed());
+    end_with_escape();
+}
+
+std::string manager_case_name(const manager_case& m) { return name_of(m.manager); }
+
+std::vector<window_case> window_cases() {
+    std::vector<window_case> cases;
+    for (const manager_case& m : managers)
+        for (const int dpi : {96, 192}) cases.push_back({m, dpi});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(window_managers, window_under_a_manager, testing::ValuesIn(window_cases()),
+                         [](const auto& info) {
+                             return manager_case_name(info.param.on) + "_at_dpi_" + std::to_string(info.param.dpi);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(window_managers, maximise_under_a_manager, testing::ValuesIn(managers),
+                         [](const auto& info) { return manager_case_name(info.param); });
+
+std::vector<full_screen_case> full_screen_cases() {
+    std::vector<full_screen_case> cases;
+    for (const manager_case& m : managers)
+        for (const switch_by in : {switch_by::alt_enter, switch_by::window_manager})
+            for (const switch_by out : {switch_by::alt_enter, switch_by::window_manager})
+                if (in == switch_by::alt_enter || out == switch_by::window_manager || m.grants_its_full_screen_to_one_size)
+                    cases.push_back({m, in, out});
+    return cases;
+}
+
+std::string way(switch_by how) { return how == switch_by::alt_enter ? "alt_enter" : "its_request"; }
+
+INSTANTIATE_TEST_SUITE_P(window_managers, full_screen_under_a_manager, testing::ValuesIn(full_screen_cases()),
+                         [](const auto& info) {
+                             return manager_case_name(info.param.on) + "_in_by_" + way(info.param.in) + "_out_by_" +
+                                    way(info.param.out);
+                         });
+
+// A rule of the user's may have i3 tile the window, which it floats otherwise: the tile's size is
+// forced on it (the screen less i3's borders and title), and the scene is shown centred at the
+// largest factor that fits it.
+using tiled_by_i3 = under_a_manager;
+
+TEST_F(tiled_by_i3, shows_the_largest_factor_that_fits_the_tile_centred) {
+    start_under(window_manager::i3, true);
+    shown_as = {3, scene_placement::centred};
+    wait_for_scene();
+    const window_size size = program->area_size(display());
+    EXPECT_GT(size.width, 550) << "the window is not tiled";
+    EXPECT_GT(size.height, 316) << "the window is not tiled";
+    steer_to_every_limit();
+    end_with_escape();
+}
+
+}  // namespace
