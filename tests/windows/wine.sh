@@ -9,6 +9,15 @@
 # default), and SEASIDE_WINE_MANAGED, N for windows that Wine frames itself instead of a window
 # manager (Y by default).
 set -euo pipefail
+# Every Wine process maps the system's shared data page at 0x7ffe0000, 48 MB above Wine's loader,
+# whose heap Linux 6.9 and later start anywhere in the 1 GB above it. About one process start in
+# 5000 finds the page taken by that heap and ends at once, saying so only on Wine's err channel,
+# which is off: a test program then dies in the start of one of its death tests, with no word. With
+# no address randomisation the heap starts right after the loader; every process Wine starts from
+# here inherits that.
+if (((0x$(</proc/self/personality) & 0x0040000) == 0)); then
+  exec setarch "$(uname -m)" --addr-no-randomize bash "$0" "$@"
+fi
 action=$1
 state=$2
 shift 2
