@@ -72,6 +72,7 @@ void sleep_ms(int milliseconds);
 // it, and -1 when it could not be started at all. Why it failed is said once on standard error, also
 // when the opener fails later while the program runs.
 int run_command(const char* command);
+// Ends the process through exit with the status, the window closed first.
 [[noreturn]] void end_program(int status);
 
 // Says one line to whoever started the program, on standard error, after the program's own name as

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -105,6 +106,37 @@ const ending_case endings[] = {
 };
 INSTANTIATE_TEST_SUITE_P(whichever_thread, exit_called, testing::ValuesIn(endings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A library that the window thread's calls start registers an exit handler that frees what those
+// calls use, as font shaping under Wayland's decorations does. Handlers run last registered first,
+// so that one runs before the facility's; the thread must be stopped before exit runs either.
+std::atomic<bool> library_state_freed{false};
+
+void free_library_state() {
+    library_state_freed.store(true);
+    std::this_thread::sleep_for(100ms);  // time for a window thread still serving to come upon it
+}
+
+void serve_with_a_library() {
+    static const bool registered = std::atexit(free_library_state) == 0;
+    if (!registered) std::_Exit(status + 1);
+    under_way.set_value();
+    while (!window_thread_stopping()) {
+        if (library_state_freed.load()) std::_Exit(status + 2);
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+[[noreturn]] void stop_then_exit() {
+    start_window_thread(8, 4, 32, {open_step, serve_with_a_library, close_step, nullptr});
+    under_way.get_future().wait();
+    stop_window_thread();
+    std::exit(status);
+}
+
+TEST(stopped_before_exit, the_window_thread_is_done_before_a_library_it_started_frees_its_state) {
+    EXPECT_EXIT(stop_then_exit(), testing::ExitedWithCode(status), "^window closed$");
+}
 
 // Opens with steps that serve until the end of the process.
 bool open_at(int width, int height, int bits_per_pixel = 32) {

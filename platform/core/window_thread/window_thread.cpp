@@ -22,6 +22,7 @@ constexpr auto answer_time = std::chrono::seconds(1);
 
 std::string error_text;
 std::atomic<bool> stopping{false};
+std::atomic<bool> stopped{false};
 std::atomic<void (*)()> wake_step{nullptr};
 // Ready once the window thread has closed its window. The thread itself is detached from the start:
 // there is no thread object whose destruction at exit could end the process in std::terminate,
@@ -41,10 +42,18 @@ void keep_the_lock_to_the_end() {
     }
 }
 
-// The process's exit handler. Called on the window thread itself (from inside one of its steps; a
-// lost display ends the process there with _Exit instead, which runs no handler) it cannot wait for
-// that thread, nor close the window under the step that is using it.
+void stop_window_thread_at_exit() {
+    static bool registered = false;
+    if (!registered) registered = std::atexit(stop_window_thread) == 0;
+}
+
+}  // namespace
+
+// Also the process's exit handler. Called on the window thread itself (from inside one of its steps;
+// a lost display ends the process there with _Exit instead, which runs no handler) it cannot wait
+// for that thread, nor close the window under the step that is using it.
 void stop_window_thread() {
+    if (stopped.exchange(true)) return;
     stopping.store(true);
     wake_window_thread();
     if (!window_closed.valid()) return;
@@ -54,13 +63,6 @@ void stop_window_thread() {
     }
     keep_the_lock_to_the_end();
 }
-
-void stop_window_thread_at_exit() {
-    static bool registered = false;
-    if (!registered) registered = std::atexit(stop_window_thread) == 0;
-}
-
-}  // namespace
 
 bool start_window_thread(int width, int height, int bits_per_pixel, window_steps steps) {
     switch (answer_to_open_screen(frame_image(), width, height, bits_per_pixel, error_text)) {
@@ -82,6 +84,7 @@ bool start_window_thread(int width, int height, int bits_per_pixel, window_steps
     std::promise<void> closed;
     window_closed = closed.get_future();
     stopping.store(false);
+    stopped.store(false);
     std::thread([opened = std::move(opened), closed = std::move(closed), width, height, steps]() mutable {
         on_window_thread = true;
         std::string why;

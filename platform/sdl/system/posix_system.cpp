@@ -3,6 +3,7 @@
 #include "platform.h"
 #include "start_up_environment.h"
 #include "system_command.h"
+#include "window_thread.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -129,4 +130,7 @@ int run_command(const char* command) {
     return told_of(asked, asked.opens_address ? open_address(asked) : run_in_shell(asked.text));
 }
 
-void end_program(int status) { std::exit(status); }
+void end_program(int status) {
+    stop_window_thread();
+    std::exit(status);
+}

@@ -3,6 +3,7 @@
 #include "platform.h"
 #include "system_command.h"
 #include "win32_text.h"
+#include "window_thread.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -138,4 +139,7 @@ int run_command(const char* command) {
     return end.status;
 }
 
-void end_program(int status) { std::exit(status); }
+void end_program(int status) {
+    stop_window_thread();
+    std::exit(status);
+}
