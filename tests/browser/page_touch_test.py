@@ -144,16 +144,24 @@ def shows_named_controls_below_the_scene(run):
 
 def two_fingers_steer_a_diagonal_and_one_slides_on(run):
     run.open()
-    run.wait_for_scene()
+    f = run.wait_for_scene()
     run.put(1, 'Down')
     run.put(2, 'Left')
     if sorted(run.held()) != ['Down', 'Left']:
         run.fail('two fingers hold %s, not Down and Left' % run.held())
     run.wait_for('ship in the bottom left corner', lambda f: first_unmet(
         ship_within(f, corners_around(0, 137)), scene_difference(f)))
-    # Down let go, the finger on Left slid onto Up: the ship climbs.
+    # Down let go, the finger on Left slid onto Up: the ship climbs. The straight way from Left to Up
+    # crosses Right, which the page rightly holds while the finger is on it, for as long as the
+    # machine takes between two moves; so the finger goes round, through the black between the scene
+    # and the controls.
     run.lift(1)
-    run.slide(2, 'Up')
+    scene, controls = boxes(f)
+    gap = (scene[3] + min(box[1] for box in controls.values())) / 2 / 3
+    up = run.centre('Up')
+    run.slide(2, (run.fingers[2][0], gap))
+    run.slide(2, (up[0], gap))
+    run.slide(2, up)
     if run.held() != ['Up']:
         run.fail('after one finger lifted and the other slid onto Up, the page holds %s' % run.held())
     run.wait_for('ship in the top left corner', lambda f: first_unmet(
