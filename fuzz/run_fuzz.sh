@@ -23,7 +23,8 @@ declare -A malloc_limit_mb=([load_bitmap_fuzz]=1 [draw_image_fuzz]=4 [frame_sequ
 # Half a kilobyte plays a hundred and more operations; 0 leaves the length to libFuzzer.
 declare -A max_len=([load_bitmap_fuzz]=0 [draw_image_fuzz]=0 [frame_sequence_fuzz]=512)
 
-# Each target on a processor of its own, as many at once as there are, each for its whole time.
+# All the targets at once, each for its whole time: with fewer processors than targets they share
+# them, and the whole run lasts FUZZ_SECONDS.
 fuzz_one() {
   local target=$1
   mkdir -p "$work/corpus/$target"
@@ -38,7 +39,6 @@ fuzz_one() {
 echo "== ${targets[*]}, ${seconds} s each"
 for target in "${targets[@]}"; do
   rm -f "$work/$target.verdict"
-  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
   fuzz_one "$target" &
 done
 wait

@@ -17,5 +17,7 @@ if [ "${1:-}" != --linux-only ]; then
 fi
 bash scripts/build.sh -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DSEASIDE_WINDOWS_BUILD="$windows_build" \
   -DSEASIDE_WEB_BUILD="$web_build"
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# Twice as many cases at once as processors: about half of a window or page case's time goes on
+# waiting for the scene's frames, a browser or Wine, not on a processor.
+ctest --test-dir build --output-on-failure -j "$((2 * $(nproc)))"
 bash scripts/test-sanitized.sh
