@@ -74,7 +74,7 @@ def keeps_only_the_scenes_keys(run):
         run.wait_for('full screen left', lambda f: '' if not run.driver.execute_script(
             'return !!document.fullscreenElement') else 'the page is still in full screen')
     run.tap(Keys.ESCAPE)
-    run.wait_for('line saying the scene has ended', lambda f: '' if run.message() else 'the page says nothing')
+    run.wait_for('line saying the scene has ended', lambda f: run.ended())
     if not run.driver.execute_script("return keysSeen[keysSeen.length - 1][0] === 'Escape' && "
                                      "keysSeen[keysSeen.length - 1][4]"):
         run.fail('Escape was left to the browser')

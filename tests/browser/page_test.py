@@ -205,8 +205,15 @@ class PageRun:
     # What the page shows.
 
     def look(self):
-        png = self.driver.get_screenshot_as_png()
+        # The page's line and controls are judged where they were when the screenshot was taken: a
+        # line that comes, goes or changes in between (the hint's six seconds end at any moment) has
+        # the screenshot taken again.
         placement = self.driver.execute_script(PLACEMENT)
+        for _ in range(5):
+            png = self.driver.get_screenshot_as_png()
+            before, placement = placement, self.driver.execute_script(PLACEMENT)
+            if placement == before:
+                break
         placement['why'] = self.placement_fault(placement)
         self.shots += 1
         shot = os.path.join(self.folder, 'shot-%d.png' % (self.shots % 2))
@@ -250,6 +257,14 @@ class PageRun:
             last = f.png
             if time.monotonic() > deadline:
                 self.fail('the scene changed %d times too few within %d s' % (changes, timeout), f)
+
+    def ended(self):
+        """'' once the page's line says that the scene has ended, else what it says: until the page has
+        taken Escape, it may still show the line that tells how to steer."""
+        said = self.message()
+        if said and said['text'].startswith('The scene has ended.'):
+            return ''
+        return 'the page says %s' % (repr(said['text']) if said else 'nothing')
 
     def message(self):
         """The page's line and its link's address, or None when it is hidden."""
@@ -417,8 +432,14 @@ def ends_on_escape_and_keeps_the_last_frame(run):
     run.open()
     run.wait_for_scene()
     run.tap(Keys.ESCAPE)
-    run.wait_for('line saying the scene has ended', lambda f: '' if run.message() else 'the page says nothing')
+    run.wait_for('line saying the scene has ended', lambda f: run.ended())
     last = run.wait_for_scene()
+    # The frame drawn just before Escape was taken may reach the canvas at the animation frame after.
+    for _ in range(3):
+        settled = run.wait_for_scene()
+        if settled.png == last.png:
+            break
+        last = settled
     # The frames have stopped: neither the bobbing nor an arrow changes the canvas.
     run.hold(Keys.ARROW_LEFT)
     deadline = time.monotonic() + 1.5
@@ -449,7 +470,7 @@ def steers_through_the_video_and_ends_unseen(run):
     run.back_to_the_scene()
     run.let_go(Keys.ARROW_RIGHT)
     run.tap(Keys.ESCAPE)
-    run.wait_for('line saying the scene has ended', lambda f: '' if run.message() else 'the page says nothing')
+    run.wait_for('line saying the scene has ended', lambda f: run.ended())
 
 
 def says_how_to_serve_it_when_opened_from_a_file(run):
@@ -490,7 +511,7 @@ def steered_through_the_video_and_ended(run):
     sail_to_the_video_tab(run)
     run.let_go(Keys.ARROW_RIGHT)
     run.tap(Keys.ESCAPE)
-    run.wait_for('line saying the scene has ended', lambda f: '' if run.message() else 'the page says nothing')
+    run.wait_for('line saying the scene has ended', lambda f: run.ended())
 
 
 def arrow_cases():

@@ -139,8 +139,8 @@ def keeps_the_line_off_the_scene(run):
     run.open()
     run.wait_for_scene()
     run.tap(Keys.ESCAPE)
-    run.wait_for('line saying the scene has ended, off the scene', lambda f: first_unmet(
-        '' if run.message() else 'the page says nothing', scene_difference(f)))
+    run.wait_for('line saying the scene has ended, off the scene',
+                 lambda f: first_unmet(run.ended(), scene_difference(f)))
 
 
 CASES = {
