@@ -9,7 +9,7 @@ the test's own, run after the page's, reads whether each key's default was preve
 import sys
 
 import page_test
-from page_test import corners_around, first_unmet, keys, scene_difference, ship_within
+from page_test import first_unmet, keys, scene_difference, ship_within
 
 KEY_WATCH = """
 window.keysSeen = [];
@@ -63,9 +63,11 @@ def keeps_only_the_scenes_keys(run):
     if run.driver.execute_script("return document.activeElement === document.getElementById('scene') && "
                                  "document.hasFocus()"):
         run.fail('Tab left the focus on the scene')
+    # Anywhere along the bottom limit: the arrows above reached the key table too, with or without
+    # their modifiers, and held for as long as the machine took between down and up.
     run.hold(Keys.ARROW_DOWN)
     run.wait_for('ship at its bottom limit', lambda f: first_unmet(
-        ship_within(f, corners_around(60, 137)), scene_difference(f)))
+        ship_within(f, (-5, 127, 356, 147)), scene_difference(f)))
     run.let_go(Keys.ARROW_DOWN)
     # Where the browser granted the full screen that Alt+Enter asked for, Alt+Enter again leaves it,
     # and then Escape, kept, still ends the scene.

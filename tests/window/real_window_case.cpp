@@ -86,15 +86,14 @@ seen_frame real_window_case::look() {
     std::optional<picture> image =
         grab(display(), program->window(), program->area_x(), program->area_y(), size.width, size.height);
     server.take_error();
-    // A window that changes its size between the two calls cannot be read as it was: the next
-    // look will see it at its new size.
-    if (!image && program->running() && program->shown(display()))
-        return {picture(), std::nullopt, std::nullopt, "the window changed its size while it was read"};
-    if (!image) {
-        std::string why = "the window can no longer be read";
-        if (!program->running()) why += "; the program ended, having written: " + program->output();
-        fail(why);
-    }
+    // A window that changes its size between the two calls cannot be read as it was, nor one that a
+    // window manager moves into a frame or out of one (metacity does at each switch of full screen),
+    // which unmaps it for that moment: the next look sees it again.
+    if (!image && program->running())
+        return {picture(), std::nullopt, std::nullopt,
+                program->shown(display()) ? "the window changed its size while it was read"
+                                          : "the window is not shown"};
+    if (!image) fail("the window can no longer be read; the program ended, having written: " + program->output());
     // Weston's cursor over a full-screen window lies on the black around the scene, and is not the window's.
     if (const std::optional<shown_view>& cursor = program->cursor_over_the_window())
         for (int y = std::max(0, cursor->y); y < std::min(image->height, cursor->y + cursor->height); ++y)
