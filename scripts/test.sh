@@ -17,7 +17,8 @@ if [ "${1:-}" != --linux-only ]; then
 fi
 bash scripts/build.sh -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DSEASIDE_WINDOWS_BUILD="$windows_build" \
   -DSEASIDE_WEB_BUILD="$web_build"
-# Twice as many cases at once as processors: about half of a window or page case's time goes on
-# waiting for the scene's frames, a browser or Wine, not on a processor.
+# Twice as many cases at once as processors: much of a window or page case's time goes on waiting
+# for the scene's frames, a browser or Wine, and at one case a processor about a third of the
+# processors' time went unused.
 ctest --test-dir build --output-on-failure -j "$((2 * $(nproc)))"
 bash scripts/test-sanitized.sh
