@@ -129,8 +129,10 @@ TEST_F(focus, a_held_arrow_stops_moving_the_ship_when_another_window_takes_the_f
 TEST_F(focus, keys_pressed_while_another_window_has_it_do_nothing) {
     other_window();
     start(standard_pictures(), false);
-    focus_other_window();
+    // Once the scene shows: the program raises its new window, taking the focus, at the end of its
+    // opening, which on a busy machine may come after the window is first seen.
     wait_for_scene();
+    focus_other_window();
     keys.hold(XK_Right);
     keys.tap(XK_Escape);
     keys.tap(XK_Up);
