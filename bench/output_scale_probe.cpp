@@ -5,8 +5,8 @@
 //
 // output_scale_probe [PROBES], with WAYLAND_DISPLAY and XDG_RUNTIME_DIR set.
 
-#include "display_probe.h"
-#include "wayland_output_scale.h"
+#include "sdl/desktop/display_probe.h"
+#include "sdl/desktop/wayland_output_scale.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 // Input: x and y as two floats, a mode byte, a source byte (the three scene sizes or one of its
 // own), two 16-bit sizes for the latter, then bytes the source's pixels are made from.
 
-#include "image.h"
+#include "core/pixels/image.h"
 #include "platform.h"
 
 #include <algorithm>

@@ -21,10 +21,10 @@
 // as 0. Whatever locks are held at the end are unlocked naming the whole screen, then the region
 // is taken once more.
 
-#include "facility_lock.h"
-#include "frame.h"
-#include "frame_damage.h"
-#include "image.h"
+#include "core/lock/facility_lock.h"
+#include "core/frame/frame.h"
+#include "core/frame/frame_damage.h"
+#include "core/pixels/image.h"
 #include "platform.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // touched its buffer, and a file read through a stream that loads differently from the same bytes
 // in memory. Run with -malloc_limit_mb=1: no load may allocate anything near a buffer's size.
 
-#include "bitmap_stream.h"
-#include "image.h"
+#include "core/bitmap/bitmap_stream.h"
+#include "core/pixels/image.h"
 #include "platform.h"
 
 #include <algorithm>

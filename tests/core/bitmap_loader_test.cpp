@@ -1,6 +1,6 @@
 #include "allocation_watch.h"
 #include "bitmap_fixture.h"
-#include "facility_lock.h"
+#include "core/lock/facility_lock.h"
 #include "pixel_check.h"
 #include "platform.h"
 

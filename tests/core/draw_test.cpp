@@ -1,5 +1,5 @@
-#include "draw.h"
-#include "image.h"
+#include "core/drawing/draw.h"
+#include "core/pixels/image.h"
 #include "pixel_check.h"
 #include "platform.h"
 

@@ -1,5 +1,5 @@
 #include "allocation_watch.h"
-#include "frame.h"
+#include "core/frame/frame.h"
 #include "pixel_check.h"
 #include "platform.h"
 

@@ -1,6 +1,6 @@
-#include "code_page_437.h"
-#include "key_queue.h"
-#include "key_table.h"
+#include "core/text/code_page_437.h"
+#include "core/keys/key_queue.h"
+#include "core/keys/key_table.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // browser's WebAssembly: there size_t(65536) * 65536 is 0, and a frame of that size would have
 // been given no memory at all and every draw would write outside it.
 
-#include "pixel_bytes.h"
+#include "core/pixels/pixel_bytes.h"
 
 #include <gtest/gtest.h>
 

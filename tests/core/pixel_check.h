@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image.h"
+#include "core/pixels/image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The changed region: it always holds what was added, its rectangles never overlap, and it stays a
 // few rectangles however many are added.
 
-#include "region.h"
+#include "core/pixels/region.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "image.h"
+#include "core/pixels/image.h"
 #include "pixel_check.h"
-#include "region.h"
-#include "scaling.h"
+#include "core/pixels/region.h"
+#include "core/drawing/scaling.h"
 
 #include <gtest/gtest.h>
 

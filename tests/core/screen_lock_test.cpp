@@ -1,5 +1,5 @@
-#include "facility_lock.h"
-#include "frame.h"
+#include "core/lock/facility_lock.h"
+#include "core/frame/frame.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>

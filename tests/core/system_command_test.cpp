@@ -1,6 +1,6 @@
 // How run_command reads a command and tells of its end, as every system's backend does it.
 
-#include "system_command.h"
+#include "core/calls/system_command.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // thread is doing then. Each case runs in a process of its own (a death test) with steps of a window
 // that is none, and must end, with the status given to exit rather than in std::terminate.
 
-#include "image.h"
+#include "core/pixels/image.h"
 #include "platform.h"
-#include "window_thread.h"
+#include "core/window_thread/window_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window_title.h"
+#include "core/text/window_title.h"
 
 #include <gtest/gtest.h>
 

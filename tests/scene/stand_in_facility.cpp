@@ -1,6 +1,6 @@
 #include "stand_in_facility.h"
 
-#include "image.h"
+#include "core/pixels/image.h"
 
 #include <deque>
 

@@ -3,7 +3,7 @@
 // standard input, output and error and the environment the user gave it.
 
 #include "platform.h"
-#include "start_up_environment.h"
+#include "sdl/system/start_up_environment.h"
 #include "window/temp_folder.h"
 
 #include <fcntl.h>

@@ -1,10 +1,10 @@
 // SDL's key events, in the runs in which the window's thread takes them from SDL's queue, turned
 // into the key queue.
 
-#include "key_queue.h"
+#include "core/keys/key_queue.h"
 #include "platform.h"
 #include "sdl_events.h"
-#include "sdl_keyboard.h"
+#include "sdl/window/sdl_keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,12 @@
 #    includes core's files and its own, never another backend's, and not a core file whose place it
 #    takes;
 #  - given SCENE, the scene's files include of the facility platform.h alone.
-# Includes are written by the header's name alone; the name says where it lies, so no two headers
-# of PLATFORM may share one.
+# Includes name the header's path from PLATFORM ("core/frame/frame.h"), so each shows its layer.
 # cmake -DPLATFORM=<folder> [-DSCENE=<folder>] -P platform_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # The folders of core/, a layer to an entry, bottom first. A new folder must be put in one.
-set(layers "pixels text" "drawing" "frame" "calls" "window_thread")
+set(layers "pixels text" "drawing" "lock keys" "frame" "bitmap calls" "window_thread")
 set(front_layer calls)
 
 # A page has one thread: the web backend's animation frames stand in for the window's thread.
@@ -86,16 +85,11 @@ foreach(backend IN LISTS top_folders)
   endforeach()
 endforeach()
 
-# Each header's name, to the file it names.
+# Each header, by the path an include names it with.
 foreach(file IN LISTS files)
-  if(NOT file MATCHES "\\.h$")
-    continue()
+  if(file MATCHES "\\.h$")
+    set(header_${file} ${file})
   endif()
-  get_filename_component(name "${file}" NAME)
-  if(DEFINED header_${name})
-    string(APPEND faults "two headers are named ${name}: ${header_${name}} and ${file}\n")
-  endif()
-  set(header_${name} ${file})
 endforeach()
 
 # A module of core/ is a header and its source, by the name they share.

@@ -9,13 +9,13 @@
 // (--wrap) to count its cycles, what it copies into them and what it sends to the display, and to
 // make the SDL calls fail.
 
-#include "image.h"
+#include "core/pixels/image.h"
 #include "platform.h"
-#include "region.h"
-#include "scaling.h"
+#include "core/pixels/region.h"
+#include "core/drawing/scaling.h"
 #include "sdl_events.h"
-#include "wayland_decorations.h"
-#include "window_thread.h"
+#include "sdl/desktop/wayland_decorations.h"
+#include "core/window_thread/window_thread.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

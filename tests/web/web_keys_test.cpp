@@ -1,10 +1,10 @@
 // The page's key events, by scan code, into the key table and the key queue: as the desktops put
 // them there, with the page's own way of telling a typed character.
 
-#include "key_queue.h"
-#include "key_table.h"
+#include "core/keys/key_queue.h"
+#include "core/keys/key_table.h"
 #include "platform.h"
-#include "web_keys.h"
+#include "web/window/web_keys.h"
 
 #include <gtest/gtest.h>
 

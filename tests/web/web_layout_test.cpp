@@ -1,7 +1,7 @@
 // Where the page puts the scene, its touch controls and its line: at the sizes of phones and
 // desktops, and, over a sweep of rooms, nothing over the scene where the page has room for it.
 
-#include "web_layout.h"
+#include "web/window/web_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // which it waits for. Its status is 0 when someone reads it, 1 when no one does, 2 on misuse.
 
 #include "platform.h"
-#include "win32_console.h"
+#include "win32/system/win32_console.h"
 
 #include <windows.h>
 

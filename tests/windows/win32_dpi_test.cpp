@@ -2,7 +2,7 @@
 // monitor of another density, and takes once there: the frame at that density's whole factor, as
 // far as the work area holds it, in a frame and title bar drawn at that density.
 
-#include "win32_dpi.h"
+#include "win32/window/win32_dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The Win32 window's key messages, turned into the key table and the key queue.
 
-#include "key_queue.h"
+#include "core/keys/key_queue.h"
 #include "platform.h"
-#include "win32_keyboard.h"
+#include "win32/window/win32_keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The program's calls that make and draw images.
 
-#include "draw.h"
-#include "facility_lock.h"
-#include "frame.h"
-#include "frame_damage.h"
-#include "pixel_bytes.h"
+#include "core/drawing/draw.h"
+#include "core/lock/facility_lock.h"
+#include "core/frame/frame.h"
+#include "core/frame/frame_damage.h"
+#include "core/pixels/pixel_bytes.h"
 #include "platform.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
-#include "screen_arguments.h"
+#include "core/calls/screen_arguments.h"
 
-#include "pixel_bytes.h"
+#include "core/pixels/pixel_bytes.h"
 
 #include <optional>
 

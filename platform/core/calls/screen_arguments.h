@@ -4,7 +4,7 @@
 // each side 1 to 16384 pixels, whose memory can be had; with a frame open already, the same size
 // again is that one.
 
-#include "image.h"
+#include "core/pixels/image.h"
 
 #include <string>
 

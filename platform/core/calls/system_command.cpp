@@ -1,4 +1,4 @@
-#include "system_command.h"
+#include "core/calls/system_command.h"
 
 #include <utility>
 

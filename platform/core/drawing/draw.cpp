@@ -1,4 +1,4 @@
-#include "draw.h"
+#include "core/drawing/draw.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 // The drawing itself: functions of two images and a rectangle, for draw_image() and for the
 // screen's record of its frames. They know nothing of the screen.
 
-#include "image.h"
-#include "region.h"
+#include "core/pixels/image.h"
+#include "core/pixels/region.h"
 
 #include <cmath>
 

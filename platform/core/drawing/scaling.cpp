@@ -1,4 +1,4 @@
-#include "scaling.h"
+#include "core/drawing/scaling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // window gives it, with black around. Every backend asks its desktop for the room and the
 // density, and hands these the numbers.
 
-#include "image.h"
-#include "region.h"
+#include "core/pixels/image.h"
+#include "core/pixels/region.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "frame.h"
+#include "core/frame/frame.h"
 
-#include "facility_lock.h"
-#include "frame_damage.h"
+#include "core/lock/facility_lock.h"
+#include "core/frame/frame_damage.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,8 +5,8 @@
 // guarded by facility_lock(). A window backend opens the frame, then takes the lock once per
 // refresh cycle and copies the changed rectangles out.
 
-#include "image.h"
-#include "region.h"
+#include "core/pixels/image.h"
+#include "core/pixels/region.h"
 
 // Makes a black frame of width x height the screen, or drops it (nothing open).
 void open_frame(int width, int height);

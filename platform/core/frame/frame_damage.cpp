@@ -1,7 +1,7 @@
-#include "frame_damage.h"
+#include "core/frame/frame_damage.h"
 
-#include "draw.h"
-#include "facility_lock.h"
+#include "core/drawing/draw.h"
+#include "core/lock/facility_lock.h"
 
 #include <array>
 #include <mutex>

@@ -29,8 +29,8 @@
 //
 // Everything here runs under facility_lock().
 
-#include "image.h"
-#include "region.h"
+#include "core/pixels/image.h"
+#include "core/pixels/region.h"
 
 // When the frame is opened (the new screen) or dropped (null): the window shows black, as the new
 // frame holds.

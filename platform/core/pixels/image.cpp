@@ -1,4 +1,4 @@
-#include "image.h"
+#include "core/pixels/image.h"
 
 image& image::operator=(const image& other) {
     if (this == &other) return *this;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colour_key.h"
-#include "opaque_runs.h"
+#include "core/pixels/colour_key.h"
+#include "core/pixels/opaque_runs.h"
 
 #include <atomic>
 #include <cstdint>

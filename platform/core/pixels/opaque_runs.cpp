@@ -1,6 +1,6 @@
-#include "opaque_runs.h"
+#include "core/pixels/opaque_runs.h"
 
-#include "colour_key.h"
+#include "core/pixels/colour_key.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 // version of an image, so that a draw copies the runs whole and skips the see-through parts
 // instead of testing every pixel again.
 
-#include "region.h"
+#include "core/pixels/region.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "pixel_bytes.h"
+#include "core/pixels/pixel_bytes.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "region.h"
+#include "core/pixels/region.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "window_title.h"
+#include "core/text/window_title.h"
 
 std::string window_title_for(const std::string& executable_path) {
     const std::size_t slash = executable_path.find_last_of("/\\");

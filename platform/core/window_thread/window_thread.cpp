@@ -1,9 +1,9 @@
-#include "window_thread.h"
+#include "core/window_thread/window_thread.h"
 
-#include "facility_lock.h"
-#include "frame.h"
+#include "core/lock/facility_lock.h"
+#include "core/frame/frame.h"
 #include "platform.h"
-#include "screen_arguments.h"
+#include "core/calls/screen_arguments.h"
 
 #include <atomic>
 #include <chrono>

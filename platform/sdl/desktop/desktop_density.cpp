@@ -1,6 +1,6 @@
-#include "desktop_density.h"
+#include "sdl/desktop/desktop_density.h"
 
-#include "scaling.h"
+#include "core/drawing/scaling.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xresource.h>

@@ -3,7 +3,7 @@
 // once with _Exit: exit would destroy the statics under the main thread, perhaps in the middle of
 // a frame, and an Escape taken at the same moment would put two threads in exit.
 
-#include "display_loss.h"
+#include "sdl/desktop/display_loss.h"
 
 #include "platform.h"
 

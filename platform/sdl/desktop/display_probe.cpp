@@ -1,6 +1,6 @@
 // Asked only once SDL has failed to open a window, so that it costs a working start nothing.
 
-#include "display_probe.h"
+#include "sdl/desktop/display_probe.h"
 
 #include <X11/Xlib.h>
 #include <wayland-client-core.h>

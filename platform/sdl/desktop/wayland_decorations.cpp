@@ -1,4 +1,4 @@
-#include "wayland_decorations.h"
+#include "sdl/desktop/wayland_decorations.h"
 
 #include <SDL_syswm.h>
 #include <wayland-client.h>

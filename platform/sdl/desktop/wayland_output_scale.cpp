@@ -1,4 +1,4 @@
-#include "wayland_output_scale.h"
+#include "sdl/desktop/wayland_output_scale.h"
 
 #include <poll.h>
 #include <wayland-client.h>

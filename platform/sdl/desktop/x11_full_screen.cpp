@@ -1,4 +1,4 @@
-#include "x11_full_screen.h"
+#include "sdl/desktop/x11_full_screen.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

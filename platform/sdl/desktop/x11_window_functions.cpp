@@ -1,4 +1,4 @@
-#include "x11_window_functions.h"
+#include "sdl/desktop/x11_window_functions.h"
 
 #include <SDL_syswm.h>
 

@@ -1,9 +1,9 @@
 // The system calls of the facility on Linux and other Unix-like systems.
 
 #include "platform.h"
-#include "start_up_environment.h"
-#include "system_command.h"
-#include "window_thread.h"
+#include "sdl/system/start_up_environment.h"
+#include "core/calls/system_command.h"
+#include "core/window_thread/window_thread.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,10 +1,10 @@
 // The program's name, and the lines said under it.
 
-#include "program_name.h"
+#include "sdl/system/program_name.h"
 
 #include "platform.h"
-#include "program_line.h"
-#include "window_title.h"
+#include "core/calls/program_line.h"
+#include "core/text/window_title.h"
 
 #include <unistd.h>
 

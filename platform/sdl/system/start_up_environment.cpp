@@ -1,4 +1,4 @@
-#include "start_up_environment.h"
+#include "sdl/system/start_up_environment.h"
 
 #include <unistd.h>
 

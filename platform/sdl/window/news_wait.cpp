@@ -1,4 +1,4 @@
-#include "news_wait.h"
+#include "sdl/window/news_wait.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

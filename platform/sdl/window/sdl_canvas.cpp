@@ -1,4 +1,4 @@
-#include "sdl_canvas.h"
+#include "sdl/window/sdl_canvas.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 // in the window at scale 2, four times the bytes uploaded and read by Mesa's software renderer.
 // On the window's thread alone.
 
-#include "scaling.h"
+#include "core/drawing/scaling.h"
 
 #include <SDL.h>
 

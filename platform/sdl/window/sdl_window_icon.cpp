@@ -1,4 +1,4 @@
-#include "sdl_window_icon.h"
+#include "sdl/window/sdl_window_icon.h"
 
 #include "window_icon_pixels.h"
 

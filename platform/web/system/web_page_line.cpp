@@ -1,4 +1,4 @@
-#include "web_page_line.h"
+#include "web/system/web_page_line.h"
 
 #include <emscripten.h>
 

@@ -2,11 +2,11 @@
 // its sleep yields to the page, and what it opens opens in a tab.
 
 #include "platform.h"
-#include "program_line.h"
-#include "system_command.h"
-#include "web_keyboard.h"
-#include "web_page_line.h"
-#include "window_title.h"
+#include "core/calls/program_line.h"
+#include "core/calls/system_command.h"
+#include "web/window/web_keyboard.h"
+#include "web/system/web_page_line.h"
+#include "core/text/window_title.h"
 
 #include <emscripten.h>
 

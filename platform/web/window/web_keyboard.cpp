@@ -1,7 +1,7 @@
-#include "web_keyboard.h"
+#include "web/window/web_keyboard.h"
 
-#include "facility_lock.h"
-#include "web_keys.h"
+#include "core/lock/facility_lock.h"
+#include "web/window/web_keys.h"
 
 #include <emscripten.h>
 

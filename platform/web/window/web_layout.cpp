@@ -1,4 +1,4 @@
-#include "web_layout.h"
+#include "web/window/web_layout.h"
 
 #include <algorithm>
 #include <optional>

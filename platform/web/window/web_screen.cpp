@@ -4,14 +4,14 @@
 // drawing, one copies the rectangles of the frame that changed, scaled, to the canvas. A frame like
 // the last brings no news and a hidden page gets no animation frames: neither costs anything.
 
-#include "facility_lock.h"
-#include "frame.h"
+#include "core/lock/facility_lock.h"
+#include "core/frame/frame.h"
 #include "platform.h"
-#include "scaling.h"
-#include "screen_arguments.h"
-#include "web_keyboard.h"
-#include "web_layout.h"
-#include "web_touch.h"
+#include "core/drawing/scaling.h"
+#include "core/calls/screen_arguments.h"
+#include "web/window/web_keyboard.h"
+#include "web/window/web_layout.h"
+#include "web/window/web_touch.h"
 
 #include <emscripten.h>
 

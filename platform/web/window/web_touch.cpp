@@ -1,7 +1,7 @@
-#include "web_touch.h"
+#include "web/window/web_touch.h"
 
-#include "facility_lock.h"
-#include "web_keys.h"
+#include "core/lock/facility_lock.h"
+#include "web/window/web_keys.h"
 
 #include <emscripten.h>
 

@@ -1,8 +1,8 @@
-#include "win32_console.h"
+#include "win32/system/win32_console.h"
 
 #include "platform.h"
-#include "program_line.h"
-#include "win32_text.h"
+#include "core/calls/program_line.h"
+#include "win32/system/win32_text.h"
 
 #include <windows.h>
 

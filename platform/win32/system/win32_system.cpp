@@ -1,9 +1,9 @@
 // The system calls of the facility on Windows.
 
 #include "platform.h"
-#include "system_command.h"
-#include "win32_text.h"
-#include "window_thread.h"
+#include "core/calls/system_command.h"
+#include "win32/system/win32_text.h"
+#include "core/window_thread/window_thread.h"
 
 #include <windows.h>
 #include <objbase.h>

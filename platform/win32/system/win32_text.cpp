@@ -1,6 +1,6 @@
-#include "win32_text.h"
+#include "win32/system/win32_text.h"
 
-#include "window_title.h"
+#include "core/text/window_title.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "win32_dpi.h"
+#include "win32/window/win32_dpi.h"
 
-#include "scaling.h"
+#include "core/drawing/scaling.h"
 
 namespace {
 

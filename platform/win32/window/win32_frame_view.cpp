@@ -1,6 +1,6 @@
-#include "win32_frame_view.h"
+#include "win32/window/win32_frame_view.h"
 
-#include "win32_text.h"
+#include "win32/system/win32_text.h"
 
 namespace {
 

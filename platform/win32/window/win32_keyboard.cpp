@@ -1,8 +1,8 @@
-#include "win32_keyboard.h"
+#include "win32/window/win32_keyboard.h"
 
-#include "code_page_437.h"
-#include "key_queue.h"
-#include "key_table.h"
+#include "core/text/code_page_437.h"
+#include "core/keys/key_queue.h"
+#include "core/keys/key_table.h"
 
 #include <array>
 

@@ -1,3 +1,3 @@
-#include "sdl_keyboard.h"
+#include "sdl/window/sdl_keyboard.h"
 
 void take_frame() { sample_keyboard(); }

@@ -1,5 +1,5 @@
-#include "sdl_keyboard.h"
-#include "window_thread.h"
+#include "sdl/window/sdl_keyboard.h"
+#include "core/window_thread/window_thread.h"
 
 void open_screen() {
     start_window_thread();

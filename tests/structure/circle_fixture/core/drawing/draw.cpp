@@ -1,5 +1,5 @@
-#include "draw.h"
+#include "core/drawing/draw.h"
 
-#include "image.h"
+#include "core/pixels/image.h"
 
 void draw_something() { fill_image(); }

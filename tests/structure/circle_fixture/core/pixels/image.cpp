@@ -1,5 +1,5 @@
-#include "image.h"
+#include "core/pixels/image.h"
 
-#include "draw.h"
+#include "core/drawing/draw.h"
 
 void fill_image() { draw_something(); }

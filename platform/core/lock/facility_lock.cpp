@@ -1,4 +1,4 @@
-#include "facility_lock.h"
+#include "core/lock/facility_lock.h"
 
 namespace {
 

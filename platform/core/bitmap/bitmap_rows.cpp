@@ -1,6 +1,6 @@
-#include "bitmap_rows.h"
+#include "core/bitmap/bitmap_rows.h"
 
-#include "colour_key.h"
+#include "core/pixels/colour_key.h"
 
 #include <algorithm>
 #include <bit>

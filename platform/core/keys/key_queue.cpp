@@ -1,6 +1,6 @@
-#include "key_queue.h"
+#include "core/keys/key_queue.h"
 
-#include "key_table.h"
+#include "core/keys/key_table.h"
 
 #include <array>
 

@@ -4,11 +4,11 @@
 // every offset is worked out in 64 bits with overflow checks, and it reads only the part of each
 // row that lands in the buffer, so memory and time follow the buffer's size, not the picture's.
 
-#include "bitmap_rows.h"
-#include "bitmap_stream.h"
-#include "facility_lock.h"
-#include "frame_damage.h"
-#include "image.h"
+#include "core/bitmap/bitmap_rows.h"
+#include "core/bitmap/bitmap_stream.h"
+#include "core/lock/facility_lock.h"
+#include "core/frame/frame_damage.h"
+#include "core/pixels/image.h"
 #include "platform.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "key_table.h"
+#include "core/keys/key_table.h"
 
 #include <array>
 
