@@ -19,10 +19,8 @@
 #include <memory>
 #include <mutex>
 
-#include <sys/stat.h>
 #if !defined(_WIN32)
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/types.h>
 #endif
 
 namespace {
@@ -54,34 +52,6 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
 };
-
-// Only a regular file is read: a named pipe would block the open, or the first read, until a
-// writer came, and a directory or a device holds no picture.
-std::FILE* open_regular_file(const char* name, std::uint64_t& size) {
-#if defined(_WIN32)
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return nullptr;
-    struct _stat64 status {};
-    if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
-        size = static_cast<std::uint64_t>(status.st_size);
-        return file;
-    }
-    std::fclose(file);
-    return nullptr;
-#else
-    const int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    struct stat status {};
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        if (std::FILE* file = fdopen(descriptor, "rb")) {
-            size = static_cast<std::uint64_t>(status.st_size);
-            return file;
-        }
-    }
-    close(descriptor);
-    return nullptr;
-#endif
-}
 
 bool seek_to(std::FILE* file, std::uint64_t offset) {
 #if defined(_WIN32)
@@ -300,14 +270,6 @@ load_result load(Bytes& bytes, image& dest) {
 load_result load_bitmap_from_stream(std::FILE* file, std::uint64_t size, image& dest) {
     file_bytes bytes(file, size);
     return load(bytes, dest);
-}
-
-load_result load_bitmap(const char* file_name, image_handle dest) {
-    if (dest == nullptr) return load_result::no_image;
-    std::uint64_t size = 0;
-    std::FILE* file = open_regular_file(file_name, size);
-    if (file == nullptr) return load_result::cannot_open;
-    return load_bitmap_from_stream(file, size, *dest);
 }
 
 load_result load_bitmap_from_memory(const std::uint8_t* data, std::size_t size, image_handle dest) {
