@@ -39,7 +39,7 @@ packages)
   packages=(dpkg-dev file lintian desktop-file-utils appstream unzip)
   ;;
 web)
-  packages=(cmake make emscripten chromium chromium-driver python3-selenium firefox-esr nodejs
+  packages=(cmake make emscripten brotli chromium chromium-driver python3-selenium firefox-esr nodejs
             webkit2gtk-driver xvfb)
   # A Node.js from elsewhere (NodeSource's, say) brings its own npm, which Debian's npm conflicts with.
   command -v npm >/dev/null || packages+=(npm)

@@ -3,6 +3,9 @@
 
   - compressed with gzip where the browser accepts it (Accept-Encoding), for the files that
     shrink: the page, the program, its WebAssembly and the pictures, which gzip makes an eighth;
+  - or with Brotli, a fifth smaller again, where the browser accepts that and the folder holds the
+    file's Brotli copy beside it (NAME.br, as scripts/build-web.sh makes them) of the same time:
+    a copy that a swapped file left behind is never sent;
   - each answer with an ETag and "Cache-Control: no-cache": a browser may keep its copy but asks
     first whether it still holds, and gets a short 304 when it does, so that a picture swapped
     beside the page shows at the next load and none is fetched twice for nothing.
@@ -21,7 +24,7 @@ import os
 import sys
 import threading
 
-COMPRESSED = ('.html', '.js', '.wasm', '.bmp', '.txt', '.css', '.svg', '.json')
+COMPRESSED = ('.html', '.js', '.wasm', '.bmp', '.txt', '.css', '.svg', '.json', '.webmanifest')
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
@@ -37,6 +40,25 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
                 q = quality.strip()
                 return not (q.startswith('q=') and float(q[2:] or 0) == 0)
         return False
+
+    def accepts_brotli(self):
+        for coding in self.headers.get('Accept-Encoding', '').split(','):
+            name, _, quality = coding.strip().partition(';')
+            if name.strip().lower() == 'br':
+                q = quality.strip().replace(' ', '')
+                try:
+                    return not q.startswith('q=') or float(q[2:]) > 0
+                except ValueError:
+                    return False
+        return False
+
+    def brotli_copy(self, path, status):
+        """The file's Brotli copy, made beside it from this version of it, or None."""
+        copy = path + '.br'
+        try:
+            return copy if os.stat(copy).st_mtime_ns == status.st_mtime_ns else None
+        except OSError:
+            return None
 
     def compressed(self, path, version):
         key = (path, version)
@@ -58,14 +80,19 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         status = os.stat(path)
         version = (status.st_size, status.st_mtime_ns)
         compressible = path.endswith(COMPRESSED)
-        zipped = compressible and self.accepts_gzip()
-        tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-gzip' if zipped else '')
+        brotli = compressible and self.accepts_brotli() and self.brotli_copy(path, status)
+        zipped = compressible and not brotli and self.accepts_gzip()
+        coding = 'br' if brotli else 'gzip' if zipped else None
+        tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-' + coding if coding else '')
         if tag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
             self.send_response(304)
             self.send_version_headers(tag, status, compressible)
             self.end_headers()
             return None
-        if zipped:
+        if brotli:
+            body = open(brotli, 'rb')
+            length = os.fstat(body.fileno()).st_size
+        elif zipped:
             body = io.BytesIO(self.compressed(path, version))
             length = len(body.getvalue())
         else:
@@ -74,8 +101,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Length', str(length))
-        if zipped:
-            self.send_header('Content-Encoding', 'gzip')
+        if coding:
+            self.send_header('Content-Encoding', coding)
         self.send_version_headers(tag, status, compressible)
         self.end_headers()
         return body
