@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the scene for a browser into build-web/ and lays out its page in out/web/: index.html and
-# the files beside it that it loads, and a Brotli copy of each that shrinks (NAME.br, of the same
+# the files beside it that it loads, and a Brotli copy of each (NAME.br, of the same
 # time as its file), which scripts/serve-web.sh sends to a browser that accepts Brotli. Arguments
 # go to CMake.
 set -euo pipefail
@@ -14,5 +14,5 @@ cmake --build build-web -j "$(nproc)" --target seaside
 rm -rf out/web
 # The page as the web package holds it, without the package's README and licence.
 cmake --install build-web --prefix out/web --component page >/dev/null
-brotli --best --keep out/web/*.{html,js,wasm,bmp,webmanifest}
+brotli --best --keep out/web/*.{html,js,wasm,bmp,webmanifest,png}
 echo "out/web/: $(ls out/web | tr '\n' ' ')"

@@ -4,8 +4,9 @@
   - compressed with gzip where the browser accepts it (Accept-Encoding), for the files that
     shrink: the page, the program, its WebAssembly and the pictures, which gzip makes an eighth;
   - or with Brotli, a fifth smaller again, where the browser accepts that and the folder holds the
-    file's Brotli copy beside it (NAME.br, as scripts/build-web.sh makes them) of the same time:
-    a copy that a swapped file left behind is never sent;
+    file's Brotli copy beside it (NAME.br, as scripts/build-web.sh makes them) of the same time, for
+    any file (the program's icons among them, whose PNGs hold their pixels as they are): a copy
+    that a swapped file left behind is never sent;
   - each answer with an ETag and "Cache-Control: no-cache": a browser may keep its copy but asks
     first whether it still holds, and gets a short 304 when it does, so that a picture swapped
     beside the page shows at the next load and none is fetched twice for nothing.
@@ -79,9 +80,10 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             return super().send_head()
         status = os.stat(path)
         version = (status.st_size, status.st_mtime_ns)
-        compressible = path.endswith(COMPRESSED)
-        brotli = compressible and self.accepts_brotli() and self.brotli_copy(path, status)
-        zipped = compressible and not brotli and self.accepts_gzip()
+        brotli_copy = self.brotli_copy(path, status)
+        brotli = brotli_copy if brotli_copy and self.accepts_brotli() else None
+        zipped = path.endswith(COMPRESSED) and not brotli and self.accepts_gzip()
+        compressible = path.endswith(COMPRESSED) or brotli_copy is not None
         coding = 'br' if brotli else 'gzip' if zipped else None
         tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-' + coding if coding else '')
         if tag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:

@@ -113,6 +113,15 @@ class PageServer(unittest.TestCase):
         response, body = self.get('/seaside.wasm', **{'Accept-Encoding': 'gzip, br', 'If-None-Match': first.getheader('ETag')})
         self.assertEqual((response.status, response.getheader('Content-Encoding'), gzip.decompress(body)),
                          (200, 'gzip', b'\0asm swapped'))
+        # A file that gzip is not asked to shrink goes as Brotli where it has a copy, as it is elsewhere.
+        icon = os.path.join(self.folder.name, 'seaside-32.png')
+        with open(icon + '.br', 'wb') as out:
+            out.write(b'brotli icon')
+        os.utime(icon + '.br', ns=(os.stat(icon).st_mtime_ns,) * 2)
+        for accepted, coding, sent in (('gzip, br', 'br', b'brotli icon'), ('gzip', None, FILES['seaside-32.png'])):
+            response, body = self.get('/seaside-32.png', **{'Accept-Encoding': accepted})
+            self.assertEqual((response.getheader('Content-Encoding'), body, response.getheader('Vary')),
+                             (coding, sent, 'Accept-Encoding'))
 
     def test_a_missing_file_is_a_404(self):
         response, _ = self.get('/goodship.bmp', **{'Accept-Encoding': 'gzip'})
