@@ -288,7 +288,9 @@ def sites(page, work):
             shutil.copy(os.path.join(SOURCE, 'assets', picture), site)
         # The plain page as the server would send it had it Brotli copies as the page has.
         if name.endswith('Brotli'):
-            subprocess.run(['brotli', '--best', '--keep'] + glob.glob(os.path.join(site, '*')), check=True)
+            for file in glob.glob(os.path.join(site, '*')):
+                subprocess.run(['brotli', '--best', '--keep', file], check=True)
+                shutil.copystat(file, file + '.br')
         found[name] = site
     return found
 

@@ -14,5 +14,8 @@ cmake --build build-web -j "$(nproc)" --target seaside
 rm -rf out/web
 # The page as the web package holds it, without the package's README and licence.
 cmake --install build-web --prefix out/web --component page >/dev/null
-brotli --best --keep out/web/*.{html,js,wasm,bmp,webmanifest,png}
+for file in out/web/*.{html,js,wasm,bmp,webmanifest,png}; do
+  # brotli keeps the time to the second alone.
+  brotli --best --keep "$file" && touch --reference="$file" "$file.br"
+done
 echo "out/web/: $(ls out/web | tr '\n' ' ')"
