@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "deadline.h"
+#include "screen_grab.h"
 
 #include <X11/extensions/XTest.h>
 #include <signal.h>
@@ -100,10 +101,12 @@ weston::weston(const std::string& folder, Display* x_display, const std::string&
     : folder_(folder), runtime_dir_(folder + "/runtime"), output_size_(output) {
     fs::create_directories(runtime_dir_);
     fs::permissions(runtime_dir_, fs::perms::owner_all);
-    if (output.kind == compositor_kind::kwin)
-        start_kwin(x_display, x_display_name);
-    else
-        start_weston(x_display, x_display_name, with_xwayland);
+    x_display_ = x_display;
+    switch (output.kind) {
+    case compositor_kind::kwin: start_kwin(x_display, x_display_name); break;
+    case compositor_kind::mutter: start_mutter(x_display, x_display_name); break;
+    case compositor_kind::weston: start_weston(x_display, x_display_name, with_xwayland); break;
+    }
     // The X focus on the output's window from the start, as a window manager would keep it on the
     // window it shows: left to follow the pointer, it would go and come back as the pointer is
     // moved out of the window and in again, and the compositor would take the keyboard from its
@@ -124,22 +127,28 @@ void weston::start_weston(Display* x_display, const std::string& x_display_name,
     request.environment = {{"DISPLAY", x_display_name}, {"XDG_RUNTIME_DIR", runtime_dir_}, {"WAYLAND_DISPLAY", std::nullopt}};
     request.output_file = folder_ + "/weston.log";
     pid_ = spawn(request);
-    const bool ready = poll_until(
+    await_socket_and_output(x_display, "weston.log", [&] {
+        if (!with_xwayland) return true;
+        xwayland_display_ = xwayland_display_in(file_text(folder_ + "/weston.log"));
+        return !xwayland_display_.empty();
+    });
+}
+
+// Until the compositor listens on its socket, is ready as it says, and shows its output's window;
+// it is killed, and its log thrown, when it does not start.
+void weston::await_socket_and_output(Display* x_display, const std::string& log, const std::function<bool()>& ready) {
+    const bool started = poll_until(
         [&] {
             if (wait_for_exit(pid_, 0ms)) return true;
             struct stat socket_file{};
-            if (stat((runtime_dir_ + "/" + socket_).c_str(), &socket_file) != 0) return false;
-            if (with_xwayland) {
-                xwayland_display_ = xwayland_display_in(file_text(folder_ + "/weston.log"));
-                if (xwayland_display_.empty()) return false;
-            }
-            output_ = mapped_top_window(x_display, output.pixels_wide());
+            if (stat((runtime_dir_ + "/" + socket_).c_str(), &socket_file) != 0 || !ready()) return false;
+            output_ = mapped_top_window(x_display, output_size_.pixels_wide());
             return output_ != 0;
         },
-        20s, 20ms);
-    if (!ready || output_ == 0) {
+        30s, 20ms);
+    if (!started || output_ == 0) {
         kill();
-        throw std::runtime_error("weston did not start: " + file_text(folder_ + "/weston.log"));
+        throw std::runtime_error(log + ": the compositor did not start: " + file_text(folder_ + "/" + log));
     }
 }
 
@@ -171,24 +180,36 @@ void weston::start_kwin(Display* x_display, const std::string& x_display_name) {
     request.output_file = folder_ + "/kwin.log";
     request.own_group = true;
     pid_ = spawn(request);
-    const bool ready = poll_until(
-        [&] {
-            if (wait_for_exit(pid_, 0ms)) return true;
-            struct stat socket_file{};
-            if (stat((runtime_dir_ + "/" + socket_).c_str(), &socket_file) != 0) return false;
-            bus_address_ = file_text(kwin + ".bus");
-            const std::string pid_text = file_text(kwin + ".pid");
-            if (bus_address_.empty() || pid_text.empty()) return false;
-            while (!bus_address_.empty() && bus_address_.back() == '\n') bus_address_.pop_back();
-            kwin_pid_ = static_cast<pid_t>(std::stol(pid_text));
-            output_ = mapped_top_window(x_display, output.pixels_wide());
-            return output_ != 0;
-        },
-        30s, 20ms);
-    if (!ready || output_ == 0) {
-        kill();
-        throw std::runtime_error("kwin_wayland did not start: " + file_text(folder_ + "/kwin.log"));
-    }
+    await_socket_and_output(x_display, "kwin.log", [&] {
+        bus_address_ = file_text(kwin + ".bus");
+        const std::string pid_text = file_text(kwin + ".pid");
+        if (bus_address_.empty() || pid_text.empty()) return false;
+        while (!bus_address_.empty() && bus_address_.back() == '\n') bus_address_.pop_back();
+        kwin_pid_ = static_cast<pid_t>(std::stol(pid_text));
+        return true;
+    });
+}
+
+// mutter's nested output is a dummy monitor of the mode and scale its variables give, in a session
+// bus of its own, with no XWayland, which would take a display number of its own choosing.
+void weston::start_mutter(Display* x_display, const std::string& x_display_name) {
+    const weston_output& output = output_size_;
+    fs::create_directories(folder_ + "/home");
+    spawn_request request;
+    request.arguments = {"dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
+                         "--wayland-display", socket_};
+    request.environment = {{"DISPLAY", x_display_name},
+                           {"XDG_RUNTIME_DIR", runtime_dir_},
+                           {"HOME", folder_ + "/home"},
+                           {"WAYLAND_DISPLAY", std::nullopt},
+                           {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                           {"MUTTER_DEBUG_DUMMY_MODE_SPECS",
+                            std::to_string(output.pixels_wide()) + "x" + std::to_string(output.pixels_high())},
+                           {"MUTTER_DEBUG_DUMMY_MONITOR_SCALES", std::to_string(output.pixels_wide() / output.width)}};
+    request.output_file = folder_ + "/mutter.log";
+    request.own_group = true;
+    pid_ = spawn(request);
+    await_socket_and_output(x_display, "mutter.log", [] { return true; });
 }
 
 weston::~weston() { kill(); }
@@ -197,13 +218,14 @@ void weston::kill() {
     if (pid_ <= 0) return;
     if (kwin_pid_ > 0) ::kill(kwin_pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
-    end_process(pid_, output_size_.kind == compositor_kind::kwin);
+    end_process(pid_, output_size_.kind != compositor_kind::weston);
     pid_ = kwin_pid_ = -1;
 }
 
 std::vector<shown_view> weston::views() const {
     if (pid_ <= 0) return {};
     if (output_size_.kind == compositor_kind::kwin) return kwin_views();
+    if (output_size_.kind == compositor_kind::mutter) return mutter_views();
     const std::string out = folder_ + "/scene-graph.txt";
     fs::remove(out);
     spawn_request request;
@@ -289,6 +311,64 @@ void weston::move_pointer_to(Display* display, int x, int y) const {
 
 std::optional<shown_view> toplevel_of(const std::vector<shown_view>& views, pid_t pid) {
     for (const shown_view& view : views)
-        if (view.pid == pid && view.role == "xdg_toplevel") return view;
+        if ((view.pid == pid || view.pid == 0) && view.role == "xdg_toplevel") return view;
     return std::nullopt;
+}
+
+namespace {
+
+// The suite's background says in each pixel where it lies: red and green its column and row, blue
+// their high bits, below 8. Black reads as its top-left pixel.
+std::optional<point> background_position(std::uint32_t pixel) {
+    const std::uint32_t high = pixel & 0xFF;
+    if (high >= 8) return std::nullopt;
+    return point{static_cast<int>((pixel >> 16 & 0xFF) | (high & 3) << 8),
+                 static_cast<int>((pixel >> 8 & 0xFF) | (high >> 2 & 1) << 8)};
+}
+
+// The background's top rows, above where the ship and the lollipop bob, read at these points.
+bool background_at(const picture& output, point origin, int factor) {
+    constexpr point checked[] = {{0, 0}, {549, 0}, {0, 60}, {549, 60}, {275, 30}, {101, 7}, {448, 53}};
+    for (const point& p : checked) {
+        const int x = origin.x + p.x * factor, y = origin.y + p.y * factor;
+        if (x >= output.width || y >= output.height) return false;
+        const std::optional<point> seen = background_position(output.at(x, y));
+        if (!seen || !(*seen == p)) return false;
+    }
+    return true;
+}
+
+bool black(const picture& output, int x, int y) {
+    return x >= 0 && y >= 0 && x < output.width && y < output.height && output.at(x, y) == 0;
+}
+
+}  // namespace
+
+// mutter tells no one where it shows a window: the suite's background tells it, where any of its
+// pixels shows, at whatever factor. A window with black on both sides of its scene is full screen.
+std::vector<shown_view> weston::mutter_views() const {
+    const std::optional<picture> output =
+        grab(x_display_, output_, 0, 0, output_size_.pixels_wide(), output_size_.pixels_high());
+    if (!output) return {};
+    for (int y = 0; y < output->height; y += 3)
+        for (int x = 0; x < output->width; x += 3) {
+            const std::uint32_t pixel = output->at(x, y);
+            const std::optional<point> at = background_position(pixel);
+            // Away from the first row and column, whose pixels are the black's.
+            if (!at || at->x == 0 || at->y == 0) continue;
+            // The top-left corner of the block the pixel lies in.
+            int left = x, top = y;
+            while (left > 0 && output->at(left - 1, y) == pixel) --left;
+            while (top > 0 && output->at(x, top - 1) == pixel) --top;
+            for (int factor = 1; factor <= 4; ++factor) {
+                const point origin{left - at->x * factor, top - at->y * factor};
+                if (origin.x < 0 || origin.y < 0 || !background_at(*output, origin, factor)) continue;
+                shown_view view{0, "xdg_toplevel", "", "", origin.x, origin.y, 550 * factor, 316 * factor};
+                const int middle = origin.y + 158 * factor;
+                if (black(*output, origin.x - 1, middle) && black(*output, origin.x + view.width, middle))
+                    view = {0, "xdg_toplevel", "", "", 0, 0, output->width, output->height};
+                return {view};
+            }
+        }
+    return {};
 }

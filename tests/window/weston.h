@@ -2,7 +2,8 @@
 
 // A Wayland compositor of a case's own, nested in the case's Xvfb: weston through its X11 backend
 // (its headless backend crashes SDL 2.26 at start-up), drawing with pixman, with no panel and no
-// animations; or KDE's KWin, whose scale may be fractional, as KDE Plasma's desktop runs it. Its
+// animations; KDE's KWin, whose scale may be fractional, as KDE Plasma's desktop runs it; or
+// GNOME's mutter, at a whole scale, where its output's pixels are the device's. Its
 // output is an X window at the Xvfb's top-left corner, pixel for pixel what it composes, so that
 // the suite reads the program's window there and presses its keys through XTEST on the Xvfb,
 // which the compositor hands to the focused window. As a Wayland desktop does, weston may serve X
@@ -10,6 +11,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -25,7 +27,7 @@ struct shown_view {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-enum class compositor_kind { weston, kwin };
+enum class compositor_kind { weston, kwin, mutter };
 
 // The output as the compositor's clients meet it: its size in the compositor's units, and its
 // scale, the device pixels per unit along each side (whole on weston).
@@ -66,7 +68,10 @@ public:
 private:
     void start_weston(Display* x_display, const std::string& x_display_name, bool with_xwayland);
     void start_kwin(Display* x_display, const std::string& x_display_name);
+    void start_mutter(Display* x_display, const std::string& x_display_name);
+    void await_socket_and_output(Display* x_display, const std::string& log, const std::function<bool()>& ready);
     std::vector<shown_view> kwin_views() const;
+    std::vector<shown_view> mutter_views() const;
 
     std::string folder_;
     std::string runtime_dir_;
@@ -77,11 +82,13 @@ private:
     pid_t kwin_pid_ = -1;  // KWin's own, under the session bus it is given
     std::string bus_address_;  // KWin's session bus, where it takes scripts
     mutable int scripts_run_ = 0;
+    Display* x_display_ = nullptr;
     Window output_ = 0;
 };
 
 // The program's path on PATH, or "" where it is not installed.
 std::string found_on_path(const std::string& name);
 
-// The view of the process's top-level window, if shown.
+// The view of the process's top-level window, if shown: on mutter, which tells no process, the
+// one top-level window shown.
 std::optional<shown_view> toplevel_of(const std::vector<shown_view>& views, pid_t pid);
