@@ -116,6 +116,7 @@ for mode in idle steered; do
   printf '%-32s' "$mode: KWin's CPU, %"
   for run in "${runs[@]}"; do printf ' %15s' "${kwin_cpu[$run.$mode]}"; done
   echo
-  echo "$mode: seaside/pygame $(ratio "${cpu[seaside.$mode]}" "${cpu[pygame.$mode]}")" \
-    "${before:+, seaside/before $(ratio "${cpu[seaside.$mode]}" "${cpu[before.$mode]}")}"
+  printf '%s: seaside/pygame %s' "$mode" "$(ratio "${cpu[seaside.$mode]}" "${cpu[pygame.$mode]}")"
+  [ -z "$before" ] || printf ', seaside/before %s' "$(ratio "${cpu[seaside.$mode]}" "${cpu[before.$mode]}")"
+  echo
 done
