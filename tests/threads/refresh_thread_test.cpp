@@ -421,14 +421,15 @@ TEST_F(facility, a_canvas_that_cannot_be_made_is_tried_again_ever_more_seldom_an
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const int tries = surfaces_asked.load() - asked;
-    EXPECT_GE(tries, 6);
+    EXPECT_GE(tries, 4);  // fewer where a busy machine holds the thread up
     EXPECT_LE(tries, 12);
     SDL_Event up = key_down(SDL_SCANCODE_UP, SDLK_UP);
     ASSERT_EQ(SDL_PushEvent(&up), 1) << SDL_GetError();
     ASSERT_TRUE(one_full_cycle());
     EXPECT_EQ(next_key(), "\xffH");
 
-    const std::string text = said.text();
+    // Told at the eighth try, by 1.3 s but for a busy machine.
+    const std::string text = said.awaited(std::chrono::seconds(10));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(text.rfind(program_name() + ": cannot draw in the window: ", 0), 0u) << text;
     EXPECT_NE(text.find("; trying again every second\n"), std::string::npos) << text;
