@@ -51,7 +51,7 @@ struct desktop {
     int output_width = 760;  // in the compositor's own units: its pixels are these times the scale
     int output_height = 560;
     double output_scale = 1;
-    // KWin runs its cases on Wayland whatever SEASIDE_ON_WAYLAND says.
+    // KWin and mutter run their cases on Wayland whatever SEASIDE_ON_WAYLAND says.
     compositor_kind compositor = compositor_kind::weston;
     // The compositor serves X clients too, through XWayland, and the program is given both
     // displays, as a Wayland desktop gives them.

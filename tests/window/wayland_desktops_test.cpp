@@ -1,8 +1,9 @@
 // The window natively on the compositors of KDE Plasma and GNOME: KWin at the scales its settings
-// offer, whole and fractional, and mutter at 200 %, where its output's pixels can be read: the scene at the desktop's factor (its scale to the nearest whole number, halves
-// up), every frame pixel an exact block of the output's device pixels, filling its window; full
-// screen at the largest factor that fits the output's device pixels; the steering, the video once
-// and Escape as at factor 1.
+// offer, whole and fractional, and mutter at 200 %, where its output's pixels can be read. The
+// scene at the desktop's factor (its scale to the nearest whole number, halves up), every frame
+// pixel an exact block of the output's device pixels, filling its window; full screen at the
+// largest factor that fits the output's device pixels; the steering, the video once and Escape as
+// at factor 1.
 
 #include "real_window_case.h"
 
