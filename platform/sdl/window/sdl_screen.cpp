@@ -11,9 +11,8 @@
 #include "core/keys/key_queue.h"
 #include "core/keys/key_table.h"
 #include "sdl/window/news_wait.h"
-#include "platform.h"
-#include "sdl/system/program_name.h"
 #include "core/drawing/scaling.h"
+#include "core/system/system_primitives.h"
 #include "sdl/window/sdl_canvas.h"
 #include "sdl/window/sdl_keyboard.h"
 #include "sdl/window/sdl_window_icon.h"
@@ -397,8 +396,7 @@ void refresh_until_stopped() {
 
 }  // namespace
 
-bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+bool open_window(int width, int height, std::string& why) {
     set_start_up_environment();
-    return start_window_thread(width, height, bits_per_pixel,
-                               {make_window, refresh_until_stopped, close_window, tell_of_news});
+    return start_window_thread(width, height, {make_window, refresh_until_stopped, close_window, tell_of_news}, why);
 }
