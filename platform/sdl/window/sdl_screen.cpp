@@ -66,13 +66,10 @@ bool display_named(std::string& why) {
 }
 
 // A Wayland desktop runs XWayland for X programs, and both displays are named. Where an output is
-// scaled, the window goes natively to Wayland: through XWayland the compositor would stretch it,
-// blending the edges of every picture, where natively SDL hands it a buffer of the output's scale.
-// Otherwise it goes through XWayland, where it has a framebuffer of its own, with no OpenGL stack
-// behind it, and costs the machine a third of what the same window costs natively, compositor and
-// X server counted. Asking the compositor takes about half a millisecond; one that does not answer
-// within half a second leaves it to XWayland. With one display named, it is that one's; a user's
-// SDL_VIDEODRIVER still chooses, and nothing is asked then.
+// scaled the window goes natively to Wayland, the one way it stays crisp there, and otherwise
+// through XWayland, which costs the machine less (docs/figures-scaling.md weighs the two). A
+// compositor that does not answer within half a second leaves it to XWayland. With one display
+// named, it is that one's; a user's SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
     if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
