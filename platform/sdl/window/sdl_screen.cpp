@@ -61,7 +61,7 @@ struct window_state {
     // A canvas of another format than the frame's (a 16-bit X screen's) gets the scaled rectangle
     // through SDL's conversion from the rows kept here.
     std::vector<std::uint32_t> to_convert;
-    int own_width = 0;  // the window's one size out of full screen: the frame at the desktop's factor
+    int own_width = 0;  // the window's one size out of full screen, in the desktop's units
     int own_height = 0;
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
     canvas_back_off back_off;
@@ -120,8 +120,8 @@ std::string sdl_reason(const char* what_failed) {
 
 // At the desktop's factor, and never resizable: a sizing border would make the frame's blocks
 // uneven. Made hidden, as only the window tells which display and density it has, then sized,
-// centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale, which
-// the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
+// centred and shown. On Wayland SDL hands the compositor a buffer of the window's device pixels,
+// which the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
 // there from the start (OpenGL ES 2), as SDL would otherwise make it anew, decorations and all.
 SDL_Window* create_window(const char* title, int width, int height) {
     Uint32 for_the_canvas = 0;
@@ -134,13 +134,13 @@ SDL_Window* create_window(const char* title, int width, int height) {
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | for_the_canvas);
     if (window == nullptr) return nullptr;
-    const int factor = desktop_factor_for(window, width, height);
-    if (factor > 1) {
-        SDL_SetWindowSize(window, width * factor, height * factor);
+    const SDL_Point size = desktop_size_for(window, width, height);
+    if (size.x != width || size.y != height) {
+        SDL_SetWindowSize(window, size.x, size.y);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    state.own_width = width * factor;
-    state.own_height = height * factor;
+    state.own_width = size.x;
+    state.own_height = size.y;
     offer_no_maximise(window);
     SDL_ShowWindow(window);
     return window;
