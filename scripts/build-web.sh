@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the scene for a browser into build-web/ and lays out its page in out/web/: index.html and
-# the files beside it that it loads, and a Brotli copy of each (NAME.br, of the same
-# time as its file), which scripts/serve-web.sh sends to a browser that accepts Brotli. Arguments
-# go to CMake.
+# Installs what is missing of CMake, emscripten and brotli, builds the scene for a browser into
+# build-web/ and lays out its page in out/web/: index.html and the files beside it that it loads,
+# and a Brotli copy of each (NAME.br, of the same time as its file), which scripts/serve-web.sh
+# sends to a browser that accepts Brotli. Arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh web

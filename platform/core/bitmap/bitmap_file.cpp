@@ -1,8 +1,8 @@
-// A Windows BMP file by its name: the file opened, then read as a stream (bitmap_loader.cpp). A
-// page has no files, and its backend loads a picture by name from what the page fetched instead.
+// A Windows BMP file by its name: the file opened, then read as a stream (bitmap_decoder.cpp). A
+// page has no files: in a browser the backend decodes a picture of that name from what the page
+// fetched instead (web/system/web_pictures.cpp).
 
-#include "core/bitmap/bitmap_stream.h"
-#include "platform.h"
+#include "core/bitmap/bitmap_decoder.h"
 
 #include <cstdio>
 
@@ -14,8 +14,7 @@
 
 namespace {
 
-// Only a regular file is read: a named pipe would block the open, or the first read, until a
-// writer came, and a directory or a device holds no picture.
+// A named pipe would block the open, or the first read.
 std::FILE* open_regular_file(const char* name, std::uint64_t& size) {
 #if defined(_WIN32)
     std::FILE* file = std::fopen(name, "rb");
@@ -44,10 +43,9 @@ std::FILE* open_regular_file(const char* name, std::uint64_t& size) {
 
 }  // namespace
 
-load_result load_bitmap(const char* file_name, image_handle dest) {
-    if (dest == nullptr) return load_result::no_image;
+bitmap_read decode_bitmap_file(const char* file_name, image& dest, row_writer write) {
     std::uint64_t size = 0;
     std::FILE* file = open_regular_file(file_name, size);
-    if (file == nullptr) return load_result::cannot_open;
-    return load_bitmap_from_stream(file, size, *dest);
+    if (file == nullptr) return bitmap_read::cannot_open;
+    return decode_bitmap_stream(file, size, dest, write);
 }

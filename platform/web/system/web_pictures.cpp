@@ -1,8 +1,8 @@
 // A picture by its name, in a browser: the bytes the page fetched from beside it under that name,
-// read as a BMP in memory. The page has no files; a picture it could not fetch cannot be opened,
-// as a missing file cannot on a desktop.
+// decoded from memory. The page has no files; a picture it could not fetch cannot be opened, as a
+// missing file cannot on a desktop (core/bitmap/bitmap_file.cpp, whose place this takes).
 
-#include "platform.h"
+#include "core/bitmap/bitmap_decoder.h"
 
 #include <emscripten.h>
 
@@ -23,11 +23,10 @@ EM_JS(void, copy_fetched_picture, (const char* name, std::uint8_t* into), {
 
 }  // namespace
 
-load_result load_bitmap(const char* file_name, image_handle dest) {
-    if (dest == nullptr) return load_result::no_image;
+bitmap_read decode_bitmap_file(const char* file_name, image& dest, row_writer write) {
     const int size = fetched_picture_size(file_name);
-    if (size < 0) return load_result::cannot_open;
+    if (size < 0) return bitmap_read::cannot_open;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     copy_fetched_picture(file_name, bytes.data());
-    return load_bitmap_from_memory(bytes.data(), bytes.size(), dest);
+    return decode_bitmap(bytes.data(), bytes.size(), dest, write);
 }
