@@ -163,6 +163,7 @@ bool make_window(int width, int height, std::string& why) {
         why = sdl_reason("making the window");
         return false;
     }
+    end_program_when_its_window_is_lost(state.window);
     show_program_icon(state.window);
     if (!make_canvas(state.window, frame_image()->width, frame_image()->height)) {
         why = sdl_reason("getting the window's pixels");
