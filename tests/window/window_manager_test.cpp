@@ -19,7 +19,7 @@ constexpr int screen_height = 1080;
 
 struct manager_case {
     window_manager manager;
-    // Metacity offers no full screen to a window of one size: its own request is refused, where
+    // Metacity and mutter offer no full screen to a window of one size: its own request is refused, where
     // the program's, which first lifts the size limits as SDL does, is granted.
     bool grants_its_full_screen_to_one_size;
 };
@@ -27,6 +27,7 @@ struct manager_case {
 const manager_case managers[] = {
     {window_manager::openbox, true}, {window_manager::xfwm4, true}, {window_manager::metacity, false},
     {window_manager::fluxbox, true}, {window_manager::icewm, true}, {window_manager::i3, true},
+    {window_manager::mutter, false}, {window_manager::kwin, true},
 };
 
 // Where the window lies, its size and the size the window manager must keep it at.
@@ -160,6 +161,15 @@ TEST_P(full_screen_under_a_manager, shows_the_largest_factor_and_gives_the_windo
     }
     shown_as = {3, scene_placement::centred};
     wait_for_scene();
+    // Free to take any size there, the window would be one that a manager may resize, and maximise,
+    // the moment the manager ends full screen itself.
+    const bool keeps_the_screen_s_size = poll_until(
+        [&] {
+            const std::optional<window_size> fixed = program->fixed_size(display());
+            return fixed && fixed->width == screen_width && fixed->height == screen_height;
+        },
+        10s, 20ms);
+    EXPECT_TRUE(keeps_the_screen_s_size) << "in full screen the window does not keep the screen's size";
     steer_to_every_limit();
 
     switch_to(false, c.out);

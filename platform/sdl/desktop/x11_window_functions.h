@@ -16,3 +16,6 @@ void offer_no_maximise(SDL_Window* window);
 // Asks the window manager for this size, leaving the window where it is: SDL would also move it
 // to where it last saw it, which fluxbox's reports of the window's place put a pixel off.
 void ask_for_size_in_place(SDL_Window* window, int width, int height);
+
+// Tells the window manager that the window keeps this one size, whatever SDL told it last.
+void keep_size_limits(SDL_Window* window, int width, int height);

@@ -219,6 +219,17 @@ void keep_own_size() {
         ask_for_size_in_place(state.window, state.own_width, state.own_height);
 }
 
+// SDL lifts the window's size limits for full screen, as metacity and mutter grant it only to a
+// window they may resize. Left so, the window would be one of any size the moment a window manager
+// ends full screen itself, before the program hears of it: KWin then offers it a maximise and takes
+// that back, and its title bar keeps a second close button. In full screen the window keeps the
+// screen's size instead, which every manager lets a full-screen window have.
+void keep_the_screen_s_size() {
+    SDL_DisplayMode screen{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0)
+        keep_size_limits(state.window, screen.w, screen.h);
+}
+
 // Back from full screen the window manager (or the compositor) puts the window where it was.
 // SDL then gives the window back the size limits of the size it last saw out of full screen; a
 // window manager that resizes the window before it tells of full screen (xfwm4, fluxbox, icewm,
@@ -230,6 +241,7 @@ void switch_full_screen(bool full) {
     SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!driver_is("x11")) return;
     if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
+    if (full) keep_the_screen_s_size();
     state.awaiting_own_size = !full;
     keep_own_size();
 }
