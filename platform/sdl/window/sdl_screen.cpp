@@ -22,6 +22,7 @@
 #include "sdl/desktop/wayland_output_scale.h"
 #include "core/window_thread/window_thread.h"
 #include "sdl/desktop/x11_full_screen.h"
+#include "sdl/desktop/x11_window_background.h"
 #include "sdl/desktop/x11_window_functions.h"
 
 #include <SDL.h>
@@ -131,6 +132,7 @@ SDL_Window* create_window(const char* title, int width, int height) {
     state.own_width = width * factor;
     state.own_height = height * factor;
     offer_no_maximise(window);
+    show_black_until_drawn(window);
     SDL_ShowWindow(window);
     return window;
 }
