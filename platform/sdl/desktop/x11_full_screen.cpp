@@ -71,3 +71,12 @@ std::optional<bool> full_screen_request(const SDL_Event& event) {
     watched.full = full;
     return full;
 }
+
+std::optional<pixel_size> size_given(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || watched.window == 0) return std::nullopt;
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x_event = message->msg.x11.event;
+    if (x_event.type != ConfigureNotify || x_event.xconfigure.window != watched.window) return std::nullopt;
+    return pixel_size{x_event.xconfigure.width, x_event.xconfigure.height};
+}

@@ -52,6 +52,7 @@ struct window_state {
     int own_width = 0;  // the window's one size out of full screen: the frame at the desktop's factor
     int own_height = 0;
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
+    pixel_size size_given;  // the last the window manager gave the window, on X11
 } state;
 
 
@@ -131,6 +132,7 @@ SDL_Window* create_window(const char* title, int width, int height) {
     }
     state.own_width = width * factor;
     state.own_height = height * factor;
+    state.size_given = {state.own_width, state.own_height};
     offer_no_maximise(window);
     show_black_until_drawn(window);
     SDL_ShowWindow(window);
@@ -195,6 +197,7 @@ struct window_news {
     bool resized = false;   // SDL dropped the window's surface: the canvas is made anew
     std::optional<bool> full_screen;  // asked for by Alt+Enter or the window manager
     bool maximised = false;  // by a window manager, all the same
+    std::optional<pixel_size> size_given;  // the last the window manager gave, on X11
 };
 
 bool is_full_screen() { return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -205,20 +208,15 @@ void take_full_screen_news(const SDL_Event& event, window_news& news) {
     if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
 }
 
-// Fluxbox gives the window back a size a few rows short of its own, its title bar counted twice:
-// the first size a window manager gives back after full screen or a maximise, once it is no longer
-// the screen's, is made the window's own again.
-void keep_own_size() {
-    if (!state.awaiting_own_size || is_full_screen()) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(state.window, &width, &height);
+// Decided on each size the window manager gives the window (own_size.h), never on SDL's idea of
+// it, which SDL takes from what it asked for.
+void keep_own_size(pixel_size given) {
     SDL_DisplayMode screen{};
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0 && width == screen.w &&
-        height == screen.h)
-        return;
-    state.awaiting_own_size = false;
-    if (width != state.own_width || height != state.own_height)
-        ask_for_size_in_place(state.window, state.own_width, state.own_height);
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen);
+    const own_size_step step = on_size_given(state.awaiting_own_size, is_full_screen(), given, {screen.w, screen.h},
+                                             {state.own_width, state.own_height});
+    state.awaiting_own_size = step.still_awaiting;
+    if (step.ask_for_own_size) ask_for_size_in_place(state.window, state.own_width, state.own_height);
 }
 
 // SDL lifts the window's size limits for full screen, as metacity and mutter grant it only to a
@@ -245,7 +243,6 @@ void switch_full_screen(bool full) {
     if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
     if (full) keep_the_screen_s_size();
     state.awaiting_own_size = !full;
-    keep_own_size();
 }
 
 // The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
@@ -265,6 +262,7 @@ window_news handle_window_events() {
         for (int i = 0; i < count; ++i) {
             if (events[i].type == SDL_QUIT) end_program_if_the_compositor_is_gone(wayland_connection());
             take_full_screen_news(events[i], news);
+            if (const std::optional<pixel_size> given = size_given(events[i])) news.size_given = *given;
             if (events[i].type != SDL_WINDOWEVENT) continue;
             switch (events[i].window.event) {
             // The close button asks; only the program decides, through its key queue.
@@ -372,9 +370,12 @@ bool show_what_changed(window_news& news) {
 bool refresh_once() {
     window_news news;
     const bool shown = show_what_changed(news);
-    // Outside the lock too: the switch may wait for the window manager.
-    if (news.resized) keep_own_size();
+    // Outside the lock too: the switch may wait for the window manager. A manager may give the
+    // size back before it tells of the way back from full screen (xfwm4 does), or after; the size
+    // given with a maximise is the maximised one, and the size given back comes after it.
+    if (news.size_given) state.size_given = *news.size_given;
     if (news.full_screen) switch_full_screen(*news.full_screen);
+    if (news.size_given || news.full_screen) keep_own_size(state.size_given);
     if (news.maximised) take_back_a_maximise();
     if (news.resized) decorations_changed();
     keep_decorations_whole();
