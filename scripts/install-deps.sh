@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox wmctrl
   xfwm4 metacity fluxbox icewm i3-wm dbus
+  # GNOME's and KDE's managers, as X11 managers and natively on Wayland; KWin's decorations.
+  mutter kwin-x11 kwin-wayland kwin-style-breeze
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston xwayland
   # The decorations that SDL has libdecor draw on a Wayland desktop without its own, as weston;
