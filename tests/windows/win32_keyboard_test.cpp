@@ -180,7 +180,7 @@ TEST_P(full_screen_key, is_the_left_alt_with_enter_and_queues_nothing) {
             focus_message(m.type == WM_SETFOCUS);
             continue;
         }
-        if (switches_full_screen(m.type, m.wparam, m.lparam)) ++switches;
+        if (asks_for_full_screen(m.type, m.lparam)) ++switches;
         key_message(m.type, m.lparam, m.character_follows);
     }
     EXPECT_EQ(switches, GetParam().switches);

@@ -9,7 +9,6 @@
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
-#include "core/keys/key_table.h"
 #include "sdl/window/news_wait.h"
 #include "platform.h"
 #include "sdl/system/program_name.h"
@@ -262,9 +261,7 @@ window_news handle_window_events() {
         }
         queue_key_events(events.data(), count);
     }
-    // Keys count only while the window has the focus; without it every key reads as up.
-    clear_key_table();
-    if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) sample_keyboard();
+    sample_keyboard(state.window);
     return news;
 }
 

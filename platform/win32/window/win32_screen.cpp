@@ -208,7 +208,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         bool switches = false;
         {
             std::lock_guard guard(facility_lock());
-            switches = switches_full_screen(message, wparam, lparam);
+            switches = asks_for_full_screen(message, lparam);
             key_message(message, lparam, typed);
         }
         if (switches) switch_full_screen();
