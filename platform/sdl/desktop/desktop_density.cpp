@@ -2,6 +2,8 @@
 
 #include "core/drawing/scaling.h"
 
+#include "sdl/desktop/window_system_info.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xresource.h>
 
@@ -30,10 +32,9 @@ double x11_scale(Display* display) {
 }  // namespace
 
 int desktop_factor_for(SDL_Window* window, int width, int height) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 1;
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11);
+    if (!info) return 1;
     SDL_Rect work{0, 0, width, height};
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &work) != 0) return 1;
-    return desktop_factor(x11_scale(info.info.x11.display), width, height, work.w, work.h);
+    return desktop_factor(x11_scale(info->info.x11.display), width, height, work.w, work.h);
 }

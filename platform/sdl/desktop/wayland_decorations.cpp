@@ -1,5 +1,7 @@
 #include "sdl/desktop/wayland_decorations.h"
 
+#include "sdl/desktop/window_system_info.h"
+
 #include <SDL_syswm.h>
 #include <wayland-client.h>
 
@@ -30,10 +32,9 @@ void draw_decorations_again() {
 }  // namespace
 
 void watch_decorations(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return;
-    watched = watch{window, info.info.wl.surface, nullptr, frames_that_redraw_decorations, false};
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_WAYLAND);
+    if (!info) return;
+    watched = watch{window, info->info.wl.surface, nullptr, frames_that_redraw_decorations, false};
 }
 
 void decorations_changed() {

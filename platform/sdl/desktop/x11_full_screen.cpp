@@ -1,5 +1,7 @@
 #include "sdl/desktop/x11_full_screen.h"
 
+#include "sdl/desktop/window_system_info.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
@@ -32,12 +34,11 @@ bool property_says_full_screen(Display* display) {
 }  // namespace
 
 void watch_full_screen_requests(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11);
+    if (!info) return;
+    Display* display = info->info.x11.display;
     watched.display = display;
-    watched.window = info.info.x11.window;
+    watched.window = info->info.x11.window;
     watched.state = XInternAtom(display, "_NET_WM_STATE", False);
     watched.full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     watched.full = false;

@@ -17,6 +17,7 @@
 #include "sdl/window/sdl_keyboard.h"
 #include "sdl/window/sdl_window_icon.h"
 #include "sdl/system/start_up_environment.h"
+#include "sdl/window/video_driver.h"
 #include "sdl/desktop/wayland_decorations.h"
 #include "sdl/desktop/wayland_output_scale.h"
 #include "core/window_thread/window_thread.h"
@@ -30,7 +31,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -79,11 +79,6 @@ void prefer_wayland_on_a_scaled_output() {
     constexpr auto longest_answer = std::chrono::milliseconds(500);
     const bool scaled = largest_wayland_output_scale(longest_answer) > 1;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, scaled ? "wayland,x11" : "x11,wayland");
-}
-
-bool driver_is(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
 // SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
