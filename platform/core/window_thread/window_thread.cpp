@@ -91,7 +91,7 @@ bool start_window_thread(int width, int height, int bits_per_pixel, window_steps
         const bool made = steps.open(width, height, why);
         if (!made) error_text = why;
         opened.set_value(made);
-        if (made) steps.serve();
+        if (made) steps.run_until_stopped();
         steps.close();
         closed.set_value();
     }).detach();

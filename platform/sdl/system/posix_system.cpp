@@ -84,7 +84,8 @@ std::string start_failure(const char* file, int error) {
     return std::string(file) + " could not be started (" + std::strerror(error) + ")";
 }
 
-int told_of(const system_command& command, const command_end& end) {
+// Says why the command failed, if it did, and gives its status.
+int reported_status(const system_command& command, const command_end& end) {
     if (const std::string line = failure_line(command, end, opener); !line.empty()) say_to_user(line);
     return end.status;
 }
@@ -94,7 +95,7 @@ int told_of(const system_command& command, const command_end& end) {
 // nothing more is said.
 void watch_opener(pid_t process, const system_command& opening) {
     try {
-        std::thread([process, opening] { told_of(opening, wait_for_end(process)); }).detach();
+        std::thread([process, opening] { reported_status(opening, wait_for_end(process)); }).detach();
     } catch (const std::system_error&) {
         // No thread to wait with: the opener's end goes unheard, and it stays a zombie until we end.
     }
@@ -127,7 +128,7 @@ void sleep_ms(int milliseconds) { std::this_thread::sleep_for(std::chrono::milli
 
 int run_command(const char* command) {
     const system_command asked = read_command(command);
-    return told_of(asked, asked.opens_address ? open_address(asked) : run_in_shell(asked.text));
+    return reported_status(asked, asked.opens_address ? open_address(asked) : run_in_shell(asked.text));
 }
 
 void end_program(int status) {

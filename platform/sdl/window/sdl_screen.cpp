@@ -6,6 +6,7 @@
 #include "sdl/desktop/desktop_density.h"
 #include "sdl/desktop/display_loss.h"
 #include "sdl/desktop/display_probe.h"
+#include "sdl/system/environment_value.h"
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
@@ -22,7 +23,7 @@
 #include "sdl/desktop/wayland_output_scale.h"
 #include "core/window_thread/window_thread.h"
 #include "sdl/desktop/x11_full_screen.h"
-#include "sdl/desktop/x11_window_functions.h"
+#include "sdl/desktop/x11_window_manager.h"
 
 #include <SDL.h>
 #include <sched.h>
@@ -56,7 +57,7 @@ struct window_state {
 // A window nobody can see is no window: the user could neither watch the scene nor end it.
 bool display_named(std::string& why) {
 #if defined(__linux__)
-    if (value_of_variable("DISPLAY") == nullptr && value_of_variable("WAYLAND_DISPLAY") == nullptr) {
+    if (environment_value("DISPLAY") == nullptr && environment_value("WAYLAND_DISPLAY") == nullptr) {
         why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return false;
     }
@@ -74,7 +75,7 @@ bool display_named(std::string& why) {
 // within half a second leaves it to XWayland. With one display named, it is that one's; a user's
 // SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
-    if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
+    if (environment_value("DISPLAY") == nullptr || environment_value("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
     constexpr auto longest_answer = std::chrono::milliseconds(500);
     const bool scaled = largest_wayland_output_scale(longest_answer) > 1;
@@ -227,7 +228,7 @@ void switch_full_screen(bool full) {
     keep_own_size();
 }
 
-// The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
+// The window has no maximise (x11_window_manager.h); fluxbox maximises it all the same, from its
 // window menu, its key or a request, and is asked to take that back. The size it gives back comes
 // later.
 void take_back_a_maximise() {
@@ -362,7 +363,7 @@ bool refresh_once() {
 // at once, before the program has gone back to sleep: one more switch of threads each frame. As a
 // batch thread (SCHED_BATCH, open to every user) it is never let in so, and runs on a free
 // processor or as soon as the program sleeps, a few microseconds later.
-void never_push_the_program_aside() {
+void run_as_a_batch_thread() {
     const sched_param parameters{};
     sched_setscheduler(0, SCHED_BATCH, &parameters);
 }
@@ -379,7 +380,7 @@ void refresh_until_stopped() {
     clock::time_point last_frame_cycle;
     clock::time_point last_event_cycle;
     bool for_the_frame = true;
-    never_push_the_program_aside();
+    run_as_a_batch_thread();
     while (!window_thread_stopping()) {
         (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
         for_the_frame = !refresh_once() || wait_for_news(longest_wait_ms);

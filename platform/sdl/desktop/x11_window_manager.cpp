@@ -1,4 +1,4 @@
-#include "sdl/desktop/x11_window_functions.h"
+#include "sdl/desktop/x11_window_manager.h"
 
 #include "sdl/desktop/window_system_info.h"
 
