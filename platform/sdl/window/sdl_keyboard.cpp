@@ -60,7 +60,7 @@ int pc_scan_code(SDL_Scancode key) {
 // character it types, which SDL's symbols are for Escape, Enter, Backspace, Tab and the letters.
 int character_without_text(const SDL_Keysym& key) {
     if (key.sym == SDLK_KP_ENTER) return '\r';
-    if (key.sym >= 0 && key.sym < ' ') return key.sym;
+    if (key.sym > SDLK_UNKNOWN && key.sym < ' ') return key.sym;
     if ((key.mod & KMOD_CTRL) && key.sym >= ' ' && key.sym < 0x7F) return key.sym;
     return -1;
 }
