@@ -1,5 +1,6 @@
 #include "web/window/web_keyboard.h"
 
+#include "core/keys/key_press.h"
 #include "core/lock/facility_lock.h"
 #include "web/window/web_keys.h"
 
