@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/keys/key_press.h"
-
 // The page's keys, each by its PC scan code (set 1; 0xE0.. for the extended ones, -1 for a key
 // without one), into the key table and the key queue by the facility's key rules. The caller
 // holds facility_lock().
+
+#include "core/keys/key_press.h"
 
 // What the page hears of a key-down: the character it types (-1 for none; 27, 13, 8 and 9 for
 // Escape, Enter, Backspace and Tab), whether Ctrl, an Alt that is not AltGr, and Meta are held,
@@ -18,8 +18,8 @@ struct page_key {
     bool repeat = false;
 };
 
-// The key-down for the facility's key rules. The browser tells that an Alt is held, not which: it is
-// the left one unless the right one's key-down came and the left one's did not.
+// The key-down for the facility's key rules. The browser tells that an Alt is held, not which:
+// it is the left one unless the right one's key-down came and the left one's did not.
 key_press as_key_press(const page_key& key);
 
 // A key-down, auto-repeats too.
