@@ -12,8 +12,8 @@
 #include "core/keys/key_queue.h"
 #include "sdl/window/news_wait.h"
 #include "platform.h"
-#include "sdl/system/program_name.h"
 #include "core/drawing/scaling.h"
+#include "core/system/system_primitives.h"
 #include "sdl/window/sdl_canvas.h"
 #include "sdl/window/sdl_keyboard.h"
 #include "sdl/window/sdl_window_icon.h"
@@ -81,13 +81,10 @@ bool display_named(std::string& why) {
 }
 
 // A Wayland desktop runs XWayland for X programs, and both displays are named. Where an output is
-// scaled, the window goes natively to Wayland: through XWayland the compositor would stretch it,
-// blending the edges of every picture, where natively SDL hands it a buffer of the output's scale.
-// Otherwise it goes through XWayland, where it has a framebuffer of its own, with no OpenGL stack
-// behind it, and costs the machine a third of what the same window costs natively, compositor and
-// X server counted. Asking the compositor takes about half a millisecond; one that does not answer
-// within half a second leaves it to XWayland. With one display named, it is that one's; a user's
-// SDL_VIDEODRIVER still chooses, and nothing is asked then.
+// scaled the window goes natively to Wayland, the one way it stays crisp there, and otherwise
+// through XWayland, which costs the machine less (docs/figures-scaling.md weighs the two). A
+// compositor that does not answer within half a second leaves it to XWayland. With one display
+// named, it is that one's; a user's SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
     if (environment_value("DISPLAY") == nullptr || environment_value("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
@@ -432,8 +429,7 @@ void refresh_until_stopped() {
 
 }  // namespace
 
-bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+bool open_window(int width, int height, std::string& why) {
     set_start_up_environment();
-    return start_window_thread(width, height, bits_per_pixel,
-                               {make_window, refresh_until_stopped, close_window, tell_of_news});
+    return start_window_thread(width, height, {make_window, refresh_until_stopped, close_window, tell_of_news}, why);
 }
