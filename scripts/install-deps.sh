@@ -28,10 +28,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-utils openbox wmctrl
   xfwm4 metacity fluxbox icewm i3-wm dbus
-  # GNOME's and KDE's managers, as X11 managers and natively on Wayland; KWin's decorations.
-  mutter kwin-x11 kwin-wayland kwin-style-breeze
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston xwayland
+  # GNOME's and KDE Plasma's compositors and window managers, which the cases run nested in an
+  # Xvfb and as X11 managers; KWin wants its Breeze decorations, or it finds no decoration plugin.
+  mutter kwin-wayland kwin-x11 kwin-style-breeze
   # The decorations that SDL has libdecor draw on a Wayland desktop without its own, as weston;
   # libdecor recommends it, and a desktop has it.
   libdecor-0-plugin-1-cairo

@@ -6,14 +6,15 @@
 #include "sdl/desktop/display_loss.h"
 
 #include "platform.h"
+#include "sdl/desktop/window_system_info.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <wayland-client-core.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -68,10 +69,8 @@ void end_program_when_the_display_is_lost() {
 }
 
 void end_program_when_its_window_is_lost(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-        program_window = info.info.x11.window;
+    if (const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11))
+        program_window = info->info.x11.window;
 }
 
 void end_program_if_the_compositor_is_gone(wl_display* display) {

@@ -1,11 +1,12 @@
 #include "sdl/desktop/x11_window_background.h"
 
-#include <SDL_syswm.h>
+#include "sdl/desktop/window_system_info.h"
+
+#include <optional>
 
 void show_black_until_drawn(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11);
+    if (!info) return;
     // Every visual SDL picks, true or direct colour of 16 or 24 bits, has black at pixel 0.
-    XSetWindowBackground(info.info.x11.display, info.info.x11.window, 0);
+    XSetWindowBackground(info->info.x11.display, info->info.x11.window, 0);
 }

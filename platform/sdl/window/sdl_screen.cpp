@@ -6,10 +6,10 @@
 #include "sdl/desktop/desktop_density.h"
 #include "sdl/desktop/display_loss.h"
 #include "sdl/desktop/display_probe.h"
+#include "sdl/system/environment_value.h"
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
-#include "core/keys/key_table.h"
 #include "sdl/window/news_wait.h"
 #include "platform.h"
 #include "core/drawing/scaling.h"
@@ -18,12 +18,13 @@
 #include "sdl/window/sdl_keyboard.h"
 #include "sdl/window/sdl_window_icon.h"
 #include "sdl/system/start_up_environment.h"
+#include "sdl/window/video_driver.h"
 #include "sdl/desktop/wayland_decorations.h"
 #include "sdl/desktop/wayland_output_scale.h"
 #include "core/window_thread/window_thread.h"
 #include "sdl/desktop/x11_full_screen.h"
 #include "sdl/desktop/x11_window_background.h"
-#include "sdl/desktop/x11_window_functions.h"
+#include "sdl/desktop/x11_window_manager.h"
 
 #include <SDL.h>
 #include <sched.h>
@@ -32,7 +33,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -62,7 +62,7 @@ struct window_state {
     // A canvas of another format than the frame's (a 16-bit X screen's) gets the scaled rectangle
     // through SDL's conversion from the rows kept here.
     std::vector<std::uint32_t> to_convert;
-    int own_width = 0;  // the window's one size out of full screen: the frame at the desktop's factor
+    int own_width = 0;  // the window's one size out of full screen, in the desktop's units
     int own_height = 0;
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
     pixel_size size_given;  // the last the window manager gave the window, on X11
@@ -73,7 +73,7 @@ struct window_state {
 // A window nobody can see is no window: the user could neither watch the scene nor end it.
 bool display_named(std::string& why) {
 #if defined(__linux__)
-    if (value_of_variable("DISPLAY") == nullptr && value_of_variable("WAYLAND_DISPLAY") == nullptr) {
+    if (environment_value("DISPLAY") == nullptr && environment_value("WAYLAND_DISPLAY") == nullptr) {
         why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return false;
     }
@@ -88,16 +88,11 @@ bool display_named(std::string& why) {
 // compositor that does not answer within half a second leaves it to XWayland. With one display
 // named, it is that one's; a user's SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
-    if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
+    if (environment_value("DISPLAY") == nullptr || environment_value("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
     constexpr auto longest_answer = std::chrono::milliseconds(500);
     const bool scaled = largest_wayland_output_scale(longest_answer) > 1;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, scaled ? "wayland,x11" : "x11,wayland");
-}
-
-bool driver_is(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
 // SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
@@ -122,8 +117,8 @@ std::string sdl_reason(const char* what_failed) {
 
 // At the desktop's factor, and never resizable: a sizing border would make the frame's blocks
 // uneven. Made hidden, as only the window tells which display and density it has, then sized,
-// centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale, which
-// the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
+// centred and shown. On Wayland SDL hands the compositor a buffer of the window's device pixels,
+// which the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
 // there from the start (OpenGL ES 2), as SDL would otherwise make it anew, decorations and all.
 SDL_Window* create_window(const char* title, int width, int height) {
     Uint32 for_the_canvas = 0;
@@ -136,13 +131,13 @@ SDL_Window* create_window(const char* title, int width, int height) {
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | for_the_canvas);
     if (window == nullptr) return nullptr;
-    const int factor = desktop_factor_for(window, width, height);
-    if (factor > 1) {
-        SDL_SetWindowSize(window, width * factor, height * factor);
+    const SDL_Point size = desktop_size_for(window, width, height);
+    if (size.x != width || size.y != height) {
+        SDL_SetWindowSize(window, size.x, size.y);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    state.own_width = width * factor;
-    state.own_height = height * factor;
+    state.own_width = size.x;
+    state.own_height = size.y;
     state.size_given = {state.own_width, state.own_height};
     offer_no_maximise(window);
     show_black_until_drawn(window);
@@ -256,7 +251,7 @@ void switch_full_screen(bool full) {
     state.awaiting_own_size = !full;
 }
 
-// The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
+// The window has no maximise (x11_window_manager.h); fluxbox maximises it all the same, from its
 // window menu, its key or a request, and is asked to take that back. The size it gives back comes
 // later.
 void take_back_a_maximise() {
@@ -286,9 +281,7 @@ window_news handle_window_events() {
         }
         queue_key_events(events.data(), count);
     }
-    // Keys count only while the window has the focus; without it every key reads as up.
-    clear_key_table();
-    if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) sample_keyboard();
+    sample_keyboard(state.window);
     return news;
 }
 
@@ -425,7 +418,7 @@ int ms_until(clock::time_point then) {
 // at once, before the program has gone back to sleep: one more switch of threads each frame. As a
 // batch thread (SCHED_BATCH, open to every user) it is never let in so, and runs on a free
 // processor or as soon as the program sleeps, a few microseconds later.
-void never_push_the_program_aside() {
+void run_as_a_batch_thread() {
     const sched_param parameters{};
     sched_setscheduler(0, SCHED_BATCH, &parameters);
 }
@@ -441,7 +434,7 @@ void refresh_until_stopped() {
     clock::time_point last_frame_cycle;
     clock::time_point last_event_cycle;
     bool for_the_frame = true;
-    never_push_the_program_aside();
+    run_as_a_batch_thread();
     while (!window_thread_stopping()) {
         (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
         const bool shown = refresh_once();
