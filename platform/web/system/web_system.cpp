@@ -5,6 +5,7 @@
 #include "core/calls/program_line.h"
 #include "core/calls/system_command.h"
 #include "web/window/web_keyboard.h"
+#include "web/window/web_touch.h"
 #include "web/system/web_page_line.h"
 #include "core/text/window_title.h"
 
@@ -85,6 +86,7 @@ int run_command(const char* command) {
 // when the page refits), and the page says how to start again.
 void end_program(int /*status*/) {
     stop_listening_to_keys();
+    stop_listening_to_touches();
     show_page_line("The scene has ended. Reload the page to start it again.");
     sleep_for_good();
     __builtin_unreachable();
