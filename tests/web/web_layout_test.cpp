@@ -73,9 +73,9 @@ TEST(page_layout, left_and_right_at_the_left_up_and_down_at_the_right) {
     EXPECT_EQ(b[up_button].x, b[down_button].x);
     EXPECT_LT(b[up_button].bottom(), b[down_button].y + 1);
     EXPECT_LT(b[right_button].right(), b[up_button].x);
-    // At the room's foot, where thumbs rest, half a button above its edge; the scene centred in the
-    // room above them.
-    EXPECT_EQ(b[down_button].bottom(), 2532 - 84);
+    // At the room's foot, where thumbs rest, a gap above its edge; the scene centred in the room
+    // above them.
+    EXPECT_EQ(b[down_button].bottom(), 2532 - 24);
     const rect scene = scene_rect(layout);
     EXPECT_EQ(scene.x, (1170 - scene.width) / 2);
     EXPECT_NEAR(scene.y, b[up_button].y - 24 - scene.bottom(), 1);

@@ -9,11 +9,8 @@ namespace {
 struct pairs {
     int button, gap;
     int across() const { return 2 * button + gap; }
-    // Each column beside the scene, with a gap all round the pairs.
+    // The band below the scene, or each column beside it, with a gap all round the pairs.
     int band() const { return across() + 2 * gap; }
-    // Below the scene, what the pairs leave under them: half a button, clear of the screen's edge,
-    // where a swipe is the system's.
-    int foot() const { return button / 2; }
     // Both pairs abreast, a gap between them and at either end.
     bool fit_across(int width) const { return 3 * button + 5 * gap <= width; }
 };
@@ -32,13 +29,12 @@ bool fits(int frame_width, int frame_height, int factor, int room_width, int roo
     return frame_width * factor <= room_width && frame_height * factor <= room_height;
 }
 
-// The pairs at the room's foot, the line (line_height tall, or none) a gap above them, and the scene
-// centred in the room above the pairs, raised above the line where it would cover it; nullopt
-// where they do not fit.
+// The band at the room's foot, the line (line_height tall, or none) just above it, and the scene
+// centred in the room above the band, raised above the line where it would cover it; nullopt where
+// they do not fit.
 std::optional<page_layout> below(int frame_width, int frame_height, int room_width, int room_height, const pairs& p,
                                  int line_height) {
-    const int pairs_top = room_height - p.foot() - p.across();
-    const int line_foot = pairs_top - p.gap;
+    const int line_foot = room_height - p.band();
     const int line_top = line_foot - line_height;
     const int factor = largest_fitting_factor(frame_width, frame_height, room_width, line_top);
     if (!fits(frame_width, frame_height, factor, room_width, line_top) || !p.fit_across(room_width))
@@ -48,7 +44,7 @@ std::optional<page_layout> below(int frame_width, int frame_height, int room_wid
     const int scene_height = frame_height * factor;
     layout.scene = {factor, (room_width - frame_width * factor) / 2,
                     std::min((line_foot - scene_height) / 2, line_top - scene_height)};
-    place_pairs(layout, p, p.gap, room_width - p.gap, pairs_top);
+    place_pairs(layout, p, p.gap, room_width - p.gap, line_foot + p.gap);
     layout.line_lift = room_height - line_foot;
     return layout;
 }
