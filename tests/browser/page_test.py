@@ -143,7 +143,7 @@ class PageRun:
     # odd height: a page centred without rounding to whole device pixels would blur every edge of the
     # scene's pixels.
     def __init__(self, engine, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1,
-                 before_page='', placement=placement_fault, held_back=()):
+                 before_page='', placement=placement_fault, serving=None):
         self.engine = engine
         self.name = name
         # How the canvas must be placed on the page; pages with more than the line have other rules.
@@ -151,12 +151,12 @@ class PageRun:
         self.judge = self.server = self.driver = None
         self.folder = tempfile.mkdtemp(prefix='seaside-page-')
         try:
-            self.start(page, frames_tool, pictures, window, ratio, before_page, held_back)
+            self.start(page, frames_tool, pictures, window, ratio, before_page, serving or {})
         except BaseException:
             self.close()
             raise
 
-    def start(self, page, frames_tool, pictures, window, ratio, before_page, held_back):
+    def start(self, page, frames_tool, pictures, window, ratio, before_page, serving):
         self.site = os.path.join(self.folder, 'site')
         shutil.copytree(page, self.site)
         # "standard": the suite's pictures; "real": the page's own; "missing:" with the names left out.
@@ -174,9 +174,10 @@ class PageRun:
             const lost = () => { window.focusLosses = (window.focusLosses || 0) + 1; };
             addEventListener('blur', lost);
             document.addEventListener('visibilitychange', () => { if (document.hidden) lost(); });"""
-        # The files held back are answered once the case calls let_through().
+        # How the server treats some files (case_server.serve's held_back and retyped): the files held
+        # back are answered once the case calls let_through().
         self.server, self.address = case_server.serve(self.site, counting + page_console.KEEPER + before_page,
-                                                      held_back)
+                                                      **serving)
         self.driver = self.start_browser(os.path.join(self.folder, 'profile'), window, ratio)
         self.console = []
         self.shots = 0

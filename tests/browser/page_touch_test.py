@@ -441,7 +441,8 @@ CASES = {
     'touch_opens_the_video_once': (opens_the_video_once_from_a_touch, {}),
     'touch_controls_at_the_first_touch': (shows_the_controls_at_the_first_touch, {'screen': None}),
     'touch_first_paint_fits_the_phone': (fits_the_phone_from_its_first_paint,
-                                         {'held_back': ('seaside.wasm',), 'before_page': WORDS_WATCH}),
+                                         {'serving': {'held_back': ('seaside.wasm',)},
+                                          'before_page': WORDS_WATCH}),
     'touch_end_takes_the_controls_away': (ends_with_the_controls_gone_and_the_words_whole,
                                           {'before_page': WORDS_WATCH}),
 }
