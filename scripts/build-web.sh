@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the scene for a browser into build-web/ and lays out its page in out/web/: index.html and
-# the files beside it that it loads, nothing else. Arguments go to CMake.
+# Installs what is missing of CMake and emscripten, builds the scene for a browser into build-web/
+# and lays out its page in out/web/: index.html and the files beside it that it loads, nothing
+# else. Arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh web

@@ -11,10 +11,10 @@
 # the two zips are left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lists=("" packages windows web)
+lists=("" packages-tests windows-tests web-tests)
 linux_only=
 if [ "${1:-}" = --linux-only ]; then
-  lists=("" packages)
+  lists=("" packages-tests)
   linux_only=1
 fi
 for list in "${lists[@]}"; do bash scripts/install-deps.sh $list; done

@@ -18,10 +18,42 @@ import gzip
 import http.server
 import io
 import os
+import re
 import sys
 import threading
 
 COMPRESSED = ('.html', '.js', '.wasm', '.bmp', '.txt', '.css', '.svg', '.json')
+
+CODING = re.compile(r"[!#$%&'*+.^_`|~0-9a-z-]+")
+QUALITY = re.compile(r'0(\.[0-9]{0,3})?|1(\.0{0,3})?')
+
+
+def chosen_coding(accept_encoding, offered):
+    """The coding of offered (the server's, the one it prefers first) that an Accept-Encoding
+    header accepts with the highest weight, or None for the plain answer: where it accepts none of
+    them, and where the header is malformed. A coding named in the header has its own weight, and
+    the rest have that of "*" where it is named, so that "*, gzip;q=0" refuses gzip."""
+    weights = {}
+    for element in accept_encoding.split(','):
+        name, weighted, weight = element.partition(';')
+        name = name.strip().lower()
+        if not name and not weighted:
+            continue  # a list may hold empty elements
+        if not CODING.fullmatch(name):
+            return None
+        quality = 1.0
+        if weighted:
+            key, _, value = weight.strip().partition('=')
+            if key.lower() != 'q' or not QUALITY.fullmatch(value):
+                return None
+            quality = float(value)
+        weights.setdefault(name, quality)
+    best, best_quality = None, 0.0
+    for coding in offered:
+        quality = weights.get(coding, weights.get('*', 0.0))
+        if quality > best_quality:
+            best, best_quality = coding, quality
+    return best
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
@@ -30,13 +62,9 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
     compressed_copies = {}
     copies_lock = threading.Lock()
 
-    def accepts_gzip(self):
-        for coding in self.headers.get('Accept-Encoding', '').split(','):
-            name, _, quality = coding.strip().partition(';')
-            if name.strip().lower() in ('gzip', '*'):
-                q = quality.strip()
-                return not (q.startswith('q=') and float(q[2:] or 0) == 0)
-        return False
+    def accepted_coding(self, offered):
+        # Several lines of the header are one list.
+        return chosen_coding(','.join(self.headers.get_all('Accept-Encoding', [])), offered)
 
     def compressed(self, path, version):
         key = (path, version)
@@ -58,7 +86,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         status = os.stat(path)
         version = (status.st_size, status.st_mtime_ns)
         compressible = path.endswith(COMPRESSED)
-        zipped = compressible and self.accepts_gzip()
+        zipped = compressible and self.accepted_coding(('gzip',)) == 'gzip'
         tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-gzip' if zipped else '')
         if tag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
             self.send_response(304)

@@ -83,9 +83,58 @@ class PageServer(unittest.TestCase):
         self.assertEqual((after.status, gzip.decompress(body)), (200, swapped))
         self.assertNotEqual(after.getheader('ETag'), tag)
 
+    def test_a_malformed_accept_encoding_gets_the_plain_answer_on_a_connection_kept_open(self):
+        for accepted in ('gzip;q=', 'gzip;q=abc', 'gzip;q=1.5', 'gzip;q=inf'):
+            with self.subTest(accepted=accepted):
+                response, body = self.get('/background.bmp', **{'Accept-Encoding': accepted})
+                self.assertEqual((response.status, response.getheader('Content-Encoding'), body),
+                                 (200, None, FILES['background.bmp']))
+        response, body = self.get('/background.bmp', **{'Accept-Encoding': 'gzip'})
+        self.assertEqual(gzip.decompress(body), FILES['background.bmp'])
+
     def test_a_missing_file_is_a_404(self):
         response, _ = self.get('/goodship.bmp', **{'Accept-Encoding': 'gzip'})
         self.assertEqual(response.status, 404)
+
+
+class ChosenCoding(unittest.TestCase):
+    def test_the_weights_of_the_header_and_the_order_of_the_server(self):
+        cases = [  # (Accept-Encoding, the server's codings, chosen)
+            ('', ('gzip',), None),
+            ('gzip', ('gzip',), 'gzip'),
+            ('GZip', ('gzip',), 'gzip'),
+            (' , gzip ,', ('gzip',), 'gzip'),
+            ('gzip;q=0', ('gzip',), None),
+            ('gzip ; Q=0.000', ('gzip',), None),
+            ('gzip;q=0.001', ('gzip',), 'gzip'),
+            ('identity', ('gzip',), None),
+            ('br', ('gzip',), None),
+            ('*', ('gzip',), 'gzip'),
+            ('*;q=0', ('gzip',), None),
+            ('deflate, *;q=0.1', ('gzip',), 'gzip'),
+            # A coding named has its own weight, wherever "*" stands.
+            ('*, gzip;q=0', ('gzip',), None),
+            ('gzip;q=0, *', ('gzip',), None),
+            ('*;q=0.5, br;q=0', ('br', 'gzip'), 'gzip'),
+            # The highest weight first, and of equal weights the server's first.
+            ('gzip, br', ('br', 'gzip'), 'br'),
+            ('br;q=0.5, gzip', ('br', 'gzip'), 'gzip'),
+            ('br;q=0.8, gzip;q=0.8', ('br', 'gzip'), 'br'),
+            # Malformed: the plain answer, whatever else the header accepts.
+            ('gzip;q=', ('gzip',), None),
+            ('gzip;q=abc', ('gzip',), None),
+            ('gzip;q=1.5', ('gzip',), None),
+            ('gzip;q=0.1234', ('gzip',), None),
+            ('gzip;q=-0', ('gzip',), None),
+            ('gzip;q=nan', ('gzip',), None),
+            ('gzip;level=9', ('gzip',), None),
+            ('gzip;q=1;q=0', ('gzip',), None),
+            ('gz ip', ('gzip',), None),
+            ('br;q=x, gzip', ('gzip',), None),
+        ]
+        for accepted, offered, chosen in cases:
+            with self.subTest(accepted=accepted, offered=offered):
+                self.assertEqual(page_server.chosen_coding(accepted, offered), chosen)
 
 
 if __name__ == '__main__':

@@ -33,13 +33,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using clock = std::chrono::steady_clock;
 constexpr auto refresh_pause = std::chrono::milliseconds(10);
 constexpr int longest_wait_ms = 1000;
+constexpr auto longest_canvas_pause = std::chrono::milliseconds(longest_wait_ms);
+
+// A canvas that SDL could not make or show is made again after a pause that doubles, from a
+// cycle's to a second's, while the window's events are handled as before: a window whose pixels
+// are gone for good costs next to nothing, and one that SDL gives none for a moment after a resize
+// loses a cycle or two. Once the pause is a second's the user is told, once in a run.
+struct canvas_back_off {
+    std::chrono::milliseconds pause{0};
+    clock::time_point next_try;
+    bool told = false;
+};
 
 // Touched by the window's thread alone.
 struct window_state {
@@ -51,6 +64,7 @@ struct window_state {
     int own_width = 0;  // the window's one size out of full screen: the frame at the desktop's factor
     int own_height = 0;
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
+    canvas_back_off back_off;
 } state;
 
 
@@ -318,10 +332,10 @@ int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& 
     return count;
 }
 
-// The window's events, the keyboard, and what changed of the frame to the display. False when SDL
-// failed to show it: the canvas is let go then, so that the next cycle makes it again and sends
-// the whole frame, and nothing that changed is lost.
-bool show_what_changed(window_news& news) {
+// The window's events, the keyboard, and what changed of the frame to the display. False when the
+// frame is not shown: when SDL failed to show it, the canvas is let go, so that a later cycle makes
+// it again and sends the whole frame, and nothing that changed is lost; failed tells why.
+bool show_what_changed(window_news& news, std::string& failed) {
     SDL_PumpEvents();
     std::array<SDL_Rect, region::capacity> sent;
     int sent_count = 0;
@@ -332,15 +346,22 @@ bool show_what_changed(window_news& news) {
         finish_key_events();
         region changed;
         take_changed_region(changed);
+        if (!have_canvas() && clock::now() < state.back_off.next_try) return false;
         // SDL drops the surface when the size changes, and may give none for a while.
         if (news.resized || !have_canvas()) {
-            if (make_canvas(state.window, frame_image()->width, frame_image()->height)) fit_the_frame_to_the_canvas();
+            SDL_ClearError();
+            if (make_canvas(state.window, frame_image()->width, frame_image()->height))
+                fit_the_frame_to_the_canvas();
+            else
+                failed = sdl_reason("getting the window's pixels");
             changed.add(rect{0, 0, frame_image()->width, frame_image()->height});
             whole_frame = true;
         }
         if (!have_canvas()) return false;
+        SDL_ClearError();
         sent_count = copy_changed(changed, sent);
         if (sent_count < 0) {
+            failed = sdl_reason("writing into the window's pixels");
             drop_canvas();
             return false;
         }
@@ -348,15 +369,30 @@ bool show_what_changed(window_news& news) {
     // The slow part, sending the picture to the display, happens outside the lock.
     if (!news.exposed && !whole_frame && sent_count == 0) return true;
     const bool shown = show_canvas(sent.data(), sent_count, news.exposed || whole_frame);
-    if (!shown) drop_canvas();
+    if (!shown) {
+        failed = sdl_reason("showing the window's pixels");
+        drop_canvas();
+    }
     return shown;
 }
 
+void back_off_after(const std::string& failed) {
+    canvas_back_off& b = state.back_off;
+    b.pause = std::clamp(2 * b.pause, refresh_pause, longest_canvas_pause);
+    b.next_try = clock::now() + b.pause;
+    if (b.pause < longest_canvas_pause || b.told) return;
+    b.told = true;
+    say_to_user("cannot draw in the window: " + failed + "; trying again every second");
+}
+
 // One cycle: what show_what_changed does, then a switch to full screen or back if one was asked,
-// and the decorations kept whole.
+// and the decorations kept whole. A canvas that failed waits out its pause before it is tried again.
 bool refresh_once() {
     window_news news;
-    const bool shown = show_what_changed(news);
+    std::string failed;
+    const bool shown = show_what_changed(news, failed);
+    if (shown) state.back_off.pause = {};
+    if (!failed.empty()) back_off_after(failed);
     // Outside the lock too: the switch may wait for the window manager.
     if (news.resized) keep_own_size();
     if (news.full_screen) switch_full_screen(*news.full_screen);
@@ -364,6 +400,12 @@ bool refresh_once() {
     if (news.resized) decorations_changed();
     keep_decorations_whole();
     return shown;
+}
+
+// Whole milliseconds from now to then, 0 for a time gone by.
+int ms_until(clock::time_point then) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, longest_wait_ms));
 }
 
 // Woken by the program's news, this thread would otherwise take the processor from the program
@@ -381,16 +423,16 @@ void never_push_the_program_aside() {
 // refresh_pause after the last one for events. So each costs no more than polling would, and
 // neither waits on the other: a held key repeats between two frames, and with one pause for both
 // the repeat would hold up the next frame or the frame the repeat. After a cycle that could not
-// show the frame the next one comes as for the frame, without news.
+// show the frame the next one comes as for the frame, with news or once the canvas's pause is over.
 void refresh_until_stopped() {
-    using clock = std::chrono::steady_clock;
     clock::time_point last_frame_cycle;
     clock::time_point last_event_cycle;
     bool for_the_frame = true;
     never_push_the_program_aside();
     while (!window_thread_stopping()) {
         (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
-        for_the_frame = !refresh_once() || wait_for_news(longest_wait_ms);
+        const bool shown = refresh_once();
+        for_the_frame = wait_for_news(shown ? longest_wait_ms : ms_until(state.back_off.next_try)) || !shown;
         std::this_thread::sleep_until((for_the_frame ? last_frame_cycle : last_event_cycle) + refresh_pause);
     }
 }
