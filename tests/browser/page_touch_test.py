@@ -60,7 +60,10 @@ def touch_placement_fault(p):
 class TouchRun(page_test.PageRun):
     """A page on a phone, or on the desktop's window where screen is None, and its fingers."""
 
-    def __init__(self, engine, page, frames_tool, name, screen=UPRIGHT, **setup):
+    def __init__(self, engine, page, frames_tool, name, screen=UPRIGHT, needs=None, **setup):
+        # Skipped before any browser starts where the engine cannot do what the case needs.
+        if needs in engine.lacks:
+            raise page_test.CaseSkipped(engine.lacks[needs])
         self.screens = touch_screens.SCREENS[engine.name]
         self.phone = screen is not None
         prelude = self.screens.PRELUDE + (touch_screens.PHONE_PRELUDE.get(engine.name, '') if self.phone else '')
@@ -213,7 +216,6 @@ addEventListener('scroll', () => gestures.scrolls++, true);
 
 
 def takes_no_swipe_zoom_selection_or_menu(run):
-    run.needs('trusted_touch')
     with open(run.site + '/before.html', 'w') as before:
         before.write('<!DOCTYPE html><title>before</title><link rel="icon" href="data:,">')
     run.driver.get(run.address + 'before.html')
@@ -269,7 +271,6 @@ def refits_beside_the_scene_when_turned(run):
 
 
 def opens_the_video_once_from_a_touch(run):
-    run.needs('trusted_touch')
     run.open()
     run.wait_for_scene()
     run.put(1, 'Right')
@@ -436,9 +437,9 @@ CASES = {
     'touch_two_fingers_steer_a_diagonal': (two_fingers_steer_a_diagonal_and_one_slides_on, {}),
     'touch_slid_off_lets_go': (a_finger_slid_off_lets_go, {}),
     'touch_takes_no_swipe_zoom_selection_or_menu': (takes_no_swipe_zoom_selection_or_menu,
-                                                     {'before_page': GESTURE_WATCH}),
+                                                     {'before_page': GESTURE_WATCH, 'needs': 'trusted_touch'}),
     'touch_refits_when_the_phone_turns': (refits_beside_the_scene_when_turned, {}),
-    'touch_opens_the_video_once': (opens_the_video_once_from_a_touch, {}),
+    'touch_opens_the_video_once': (opens_the_video_once_from_a_touch, {'needs': 'trusted_touch'}),
     'touch_controls_at_the_first_touch': (shows_the_controls_at_the_first_touch, {'screen': None}),
     'touch_first_paint_fits_the_phone': (fits_the_phone_from_its_first_paint,
                                          {'serving': {'held_back': ('seaside.wasm',)},
