@@ -181,7 +181,10 @@ TEST(code_page_437, maps_ascii_to_itself) {
     for (char32_t c = 0; c < 0x80; ++c) EXPECT_EQ(code_page_437_byte(c), static_cast<int>(c));
 }
 
-TEST(code_page_437, maps_characters_of_its_upper_half_to_their_byte) {
+// The upper half's characters, each at its byte, and characters the code page has none for
+// (-1): C1 controls, Latin-1 letters it lacks, the euro, the neighbours of its blocks, and code
+// points past Unicode's end.
+TEST(code_page_437, maps_the_characters_of_its_upper_half_to_their_byte_and_no_other) {
     const struct {
         char32_t character;
         int byte;
@@ -191,14 +194,11 @@ TEST(code_page_437, maps_characters_of_its_upper_half_to_their_byte) {
         {U'\u2514', 0xC0}, {U'\u2567', 0xCF}, {U'\u2568', 0xD0}, {U'\u2580', 0xDF}, {U'\u03B1', 0xE0},
         {U'\u00DF', 0xE1}, {U'\u2229', 0xEF}, {U'\u2261', 0xF0}, {U'\u00B0', 0xF8}, {U'\u25A0', 0xFE},
         {U'\u00A0', 0xFF},
+        {0x80, -1}, {0x9F, -1}, {0xA4, -1}, {0xFE, -1}, {0x20AC, -1}, {0x2590 - 1, -1}, {0xFFFD, -1},
+        {0x1F600, -1}, {0x10FFFF, -1}, {0x110000, -1}, {0xFFFFFFFF, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(code_page_437_byte(c.character), c.byte) << std::hex << static_cast<unsigned>(c.character);
-}
-
-TEST(code_page_437, has_no_byte_for_other_characters) {
-    const char32_t others[] = {0x80, 0x9F, 0xA4, 0xFE, 0x20AC, 0x2590 - 1, 0xFFFD, 0x1F600, 0x10FFFF, 0x110000, 0xFFFFFFFF};
-    for (const char32_t c : others) EXPECT_EQ(code_page_437_byte(c), -1) << std::hex << static_cast<unsigned>(c);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include "platform.h"
 #include "core/pixels/region.h"
 #include "core/drawing/scaling.h"
+#include "core/system/system_primitives.h"
 #include "sdl/captured_standard_error.h"
 #include "sdl_events.h"
 #include "sdl/desktop/wayland_decorations.h"
-#include "sdl/system/program_name.h"
 #include "core/window_thread/window_thread.h"
 #include "window/temp_folder.h"
 

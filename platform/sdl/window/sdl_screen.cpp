@@ -12,8 +12,8 @@
 #include "core/keys/key_table.h"
 #include "sdl/window/news_wait.h"
 #include "platform.h"
-#include "sdl/system/program_name.h"
 #include "core/drawing/scaling.h"
+#include "core/system/system_primitives.h"
 #include "sdl/window/sdl_canvas.h"
 #include "sdl/window/sdl_keyboard.h"
 #include "sdl/window/sdl_window_icon.h"
@@ -61,7 +61,7 @@ struct window_state {
     // A canvas of another format than the frame's (a 16-bit X screen's) gets the scaled rectangle
     // through SDL's conversion from the rows kept here.
     std::vector<std::uint32_t> to_convert;
-    int own_width = 0;  // the window's one size out of full screen: the frame at the desktop's factor
+    int own_width = 0;  // the window's one size out of full screen, in the desktop's units
     int own_height = 0;
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
     canvas_back_off back_off;
@@ -81,13 +81,10 @@ bool display_named(std::string& why) {
 }
 
 // A Wayland desktop runs XWayland for X programs, and both displays are named. Where an output is
-// scaled, the window goes natively to Wayland: through XWayland the compositor would stretch it,
-// blending the edges of every picture, where natively SDL hands it a buffer of the output's scale.
-// Otherwise it goes through XWayland, where it has a framebuffer of its own, with no OpenGL stack
-// behind it, and costs the machine a third of what the same window costs natively, compositor and
-// X server counted. Asking the compositor takes about half a millisecond; one that does not answer
-// within half a second leaves it to XWayland. With one display named, it is that one's; a user's
-// SDL_VIDEODRIVER still chooses, and nothing is asked then.
+// scaled the window goes natively to Wayland, the one way it stays crisp there, and otherwise
+// through XWayland, which costs the machine less (docs/figures-scaling.md weighs the two). A
+// compositor that does not answer within half a second leaves it to XWayland. With one display
+// named, it is that one's; a user's SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
     if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
@@ -123,8 +120,8 @@ std::string sdl_reason(const char* what_failed) {
 
 // At the desktop's factor, and never resizable: a sizing border would make the frame's blocks
 // uneven. Made hidden, as only the window tells which display and density it has, then sized,
-// centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale, which
-// the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
+// centred and shown. On Wayland SDL hands the compositor a buffer of the window's device pixels,
+// which the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
 // there from the start (OpenGL ES 2), as SDL would otherwise make it anew, decorations and all.
 SDL_Window* create_window(const char* title, int width, int height) {
     Uint32 for_the_canvas = 0;
@@ -137,13 +134,13 @@ SDL_Window* create_window(const char* title, int width, int height) {
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | for_the_canvas);
     if (window == nullptr) return nullptr;
-    const int factor = desktop_factor_for(window, width, height);
-    if (factor > 1) {
-        SDL_SetWindowSize(window, width * factor, height * factor);
+    const SDL_Point size = desktop_size_for(window, width, height);
+    if (size.x != width || size.y != height) {
+        SDL_SetWindowSize(window, size.x, size.y);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    state.own_width = width * factor;
-    state.own_height = height * factor;
+    state.own_width = size.x;
+    state.own_height = size.y;
     offer_no_maximise(window);
     SDL_ShowWindow(window);
     return window;
@@ -439,8 +436,7 @@ void refresh_until_stopped() {
 
 }  // namespace
 
-bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+bool open_window(int width, int height, std::string& why) {
     set_start_up_environment();
-    return start_window_thread(width, height, bits_per_pixel,
-                               {make_window, refresh_until_stopped, close_window, tell_of_news});
+    return start_window_thread(width, height, {make_window, refresh_until_stopped, close_window, tell_of_news}, why);
 }

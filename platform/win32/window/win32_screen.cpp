@@ -7,9 +7,9 @@
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
-#include "platform.h"
 #include "win32/window/program_resources.h"
 #include "core/drawing/scaling.h"
+#include "core/system/system_primitives.h"
 #include "win32/system/win32_console.h"
 #include "win32/window/win32_dpi.h"
 #include "win32/window/win32_frame_view.h"
@@ -359,10 +359,9 @@ void tell_user(const std::string& why) {
 
 }  // namespace
 
-bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    if (!start_window_thread(width, height, bits_per_pixel,
-                             {make_window, run_until_stopped, close_window, tell_of_news})) {
-        tell_user(screen_error());
+bool open_window(int width, int height, std::string& why) {
+    if (!start_window_thread(width, height, {make_window, run_until_stopped, close_window, tell_of_news}, why)) {
+        tell_user(why);
         return false;
     }
     return true;
