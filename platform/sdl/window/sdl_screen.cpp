@@ -6,10 +6,10 @@
 #include "sdl/desktop/desktop_density.h"
 #include "sdl/desktop/display_loss.h"
 #include "sdl/desktop/display_probe.h"
+#include "sdl/system/environment_value.h"
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
-#include "core/keys/key_table.h"
 #include "sdl/window/news_wait.h"
 #include "platform.h"
 #include "core/drawing/scaling.h"
@@ -18,11 +18,12 @@
 #include "sdl/window/sdl_keyboard.h"
 #include "sdl/window/sdl_window_icon.h"
 #include "sdl/system/start_up_environment.h"
+#include "sdl/window/video_driver.h"
 #include "sdl/desktop/wayland_decorations.h"
 #include "sdl/desktop/wayland_output_scale.h"
 #include "core/window_thread/window_thread.h"
 #include "sdl/desktop/x11_full_screen.h"
-#include "sdl/desktop/x11_window_functions.h"
+#include "sdl/desktop/x11_window_manager.h"
 
 #include <SDL.h>
 #include <sched.h>
@@ -31,7 +32,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -71,7 +71,7 @@ struct window_state {
 // A window nobody can see is no window: the user could neither watch the scene nor end it.
 bool display_named(std::string& why) {
 #if defined(__linux__)
-    if (value_of_variable("DISPLAY") == nullptr && value_of_variable("WAYLAND_DISPLAY") == nullptr) {
+    if (environment_value("DISPLAY") == nullptr && environment_value("WAYLAND_DISPLAY") == nullptr) {
         why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return false;
     }
@@ -86,16 +86,11 @@ bool display_named(std::string& why) {
 // compositor that does not answer within half a second leaves it to XWayland. With one display
 // named, it is that one's; a user's SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
-    if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
+    if (environment_value("DISPLAY") == nullptr || environment_value("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
     constexpr auto longest_answer = std::chrono::milliseconds(500);
     const bool scaled = largest_wayland_output_scale(longest_answer) > 1;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, scaled ? "wayland,x11" : "x11,wayland");
-}
-
-bool driver_is(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
 // SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
@@ -244,7 +239,7 @@ void switch_full_screen(bool full) {
     keep_own_size();
 }
 
-// The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
+// The window has no maximise (x11_window_manager.h); fluxbox maximises it all the same, from its
 // window menu, its key or a request, and is asked to take that back. The size it gives back comes
 // later.
 void take_back_a_maximise() {
@@ -273,9 +268,7 @@ window_news handle_window_events() {
         }
         queue_key_events(events.data(), count);
     }
-    // Keys count only while the window has the focus; without it every key reads as up.
-    clear_key_table();
-    if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) sample_keyboard();
+    sample_keyboard(state.window);
     return news;
 }
 
@@ -409,7 +402,7 @@ int ms_until(clock::time_point then) {
 // at once, before the program has gone back to sleep: one more switch of threads each frame. As a
 // batch thread (SCHED_BATCH, open to every user) it is never let in so, and runs on a free
 // processor or as soon as the program sleeps, a few microseconds later.
-void never_push_the_program_aside() {
+void run_as_a_batch_thread() {
     const sched_param parameters{};
     sched_setscheduler(0, SCHED_BATCH, &parameters);
 }
@@ -425,7 +418,7 @@ void refresh_until_stopped() {
     clock::time_point last_frame_cycle;
     clock::time_point last_event_cycle;
     bool for_the_frame = true;
-    never_push_the_program_aside();
+    run_as_a_batch_thread();
     while (!window_thread_stopping()) {
         (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
         const bool shown = refresh_once();

@@ -80,14 +80,14 @@ page_layout over(int frame_width, int frame_height, int room_width, int room_hei
 }
 
 page_layout lay_out_in(int frame_width, int frame_height, int room_width, int room_height,
-                       const page_furniture& furniture) {
-    if (furniture.button <= 0) {
+                       const controls_and_line& extras) {
+    if (extras.button <= 0) {
         const int factor = largest_fitting_factor(frame_width, frame_height, room_width, room_height);
         return {centred_view(frame_width, frame_height, factor, room_width, room_height), controls_place::none, {}};
     }
-    const pairs p{furniture.button, furniture.gap};
+    const pairs p{extras.button, extras.gap};
     const std::optional<page_layout> tall =
-        below(frame_width, frame_height, room_width, room_height, p, furniture.line_height);
+        below(frame_width, frame_height, room_width, room_height, p, extras.line_height);
     const std::optional<page_layout> wide = beside(frame_width, frame_height, room_width, room_height, p);
     if (tall && wide) {
         if (tall->scene.factor != wide->scene.factor) return tall->scene.factor > wide->scene.factor ? *tall : *wide;
@@ -109,10 +109,10 @@ int foot_of(const page_layout& layout, int frame_height) {
 }  // namespace
 
 page_layout lay_out_page(int frame_width, int frame_height, int room_width, int room_height,
-                         const page_furniture& furniture) {
-    const page_layout whole = lay_out_in(frame_width, frame_height, room_width, room_height, furniture);
-    const int above_line = room_height - furniture.line_height;
-    if (whole.controls == controls_place::below || furniture.line_height <= 0 || above_line < 1 ||
+                         const page_extras& extras) {
+    const page_layout whole = lay_out_in(frame_width, frame_height, room_width, room_height, extras);
+    const int above_line = room_height - extras.line_height;
+    if (whole.controls == controls_place::below || extras.line_height <= 0 || above_line < 1 ||
         foot_of(whole, frame_height) <= above_line)
         return whole;
     // Raised, at the same factor, where the room above the line still holds it all; else smaller,
@@ -123,7 +123,7 @@ page_layout lay_out_page(int frame_width, int frame_height, int room_width, int 
         for (const rect& button : whole.buttons) top = std::min(top, button.y);
     if (top < rise) {
         page_layout smaller = lay_out_in(frame_width, frame_height, room_width, above_line,
-                                         {furniture.button, furniture.gap, 0});
+                                         {extras.button, extras.gap, 0});
         smaller.line_lift = 0;
         return smaller;
     }

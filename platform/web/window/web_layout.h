@@ -12,7 +12,7 @@
 // What the page holds beside the scene: the touch controls' buttons, square, button pixels a side
 // and gap apart (none when button is 0), and the line of text across the page's foot, line_height
 // tall (none when 0).
-struct page_furniture {
+struct controls_and_line {
     int button = 0;
     int gap = 0;
     int line_height = 0;
@@ -38,4 +38,4 @@ struct page_layout {
 // comes and goes. Elsewhere the line lies across the room's foot, and when it would cover the
 // scene or the controls, they are laid out in the room above it.
 page_layout lay_out_page(int frame_width, int frame_height, int room_width, int room_height,
-                         const page_furniture& furniture);
+                         const controls_and_line& extras);
