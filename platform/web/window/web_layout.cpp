@@ -109,7 +109,7 @@ int foot_of(const page_layout& layout, int frame_height) {
 }  // namespace
 
 page_layout lay_out_page(int frame_width, int frame_height, int room_width, int room_height,
-                         const page_extras& extras) {
+                         const controls_and_line& extras) {
     const page_layout whole = lay_out_in(frame_width, frame_height, room_width, room_height, extras);
     const int above_line = room_height - extras.line_height;
     if (whole.controls == controls_place::below || extras.line_height <= 0 || above_line < 1 ||
