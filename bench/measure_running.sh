@@ -131,16 +131,6 @@ to_full_screen() {
   sleep 1
 }
 
-# Holds each arrow for a second in turn, until killed.
-steer() {
-  while :; do
-    for key in Right Down Left Up; do
-      DISPLAY=$display xdotool keydown "$key"
-      sleep 1
-      DISPLAY=$display xdotool keyup "$key"
-    done
-  done
-}
 
 # measure PROGRAM MODE X_ARGUMENTS... -- COMMAND...: prints program CPU %, peak MiB, X CPU %, bytes/s.
 measure() {
@@ -161,7 +151,7 @@ measure() {
   [ "$at" != full-screen ] || [ "$program" != seaside ] || to_full_screen
   local steering=
   if [ "$mode" = steered ]; then
-    steer &
+    DISPLAY=$display steer &
     steering=$!
   fi
   local cpu0 x0 bytes0 cpu1 x1 bytes1

@@ -73,11 +73,36 @@ TEST(page_layout, left_and_right_at_the_left_up_and_down_at_the_right) {
     EXPECT_EQ(b[up_button].x, b[down_button].x);
     EXPECT_LT(b[up_button].bottom(), b[down_button].y + 1);
     EXPECT_LT(b[right_button].right(), b[up_button].x);
-    // Below the scene, the two together centred in the room's height.
+    // At the room's foot, where thumbs rest, a gap above its edge; the scene centred in the room
+    // above them.
+    EXPECT_EQ(b[down_button].bottom(), 2532 - 24);
     const rect scene = scene_rect(layout);
-    EXPECT_GE(b[left_button].y, scene.bottom());
     EXPECT_EQ(scene.x, (1170 - scene.width) / 2);
-    EXPECT_NEAR(scene.y, 2532 - b[down_button].bottom() - 24, 2);
+    EXPECT_NEAR(scene.y, b[up_button].y - 24 - scene.bottom(), 1);
+}
+
+// Below the scene the line goes just above the controls, which stay where they are as it comes and
+// goes; the scene rises above it where it would cover it, and is drawn a factor smaller where the
+// room above does not hold it.
+TEST(page_layout, below_the_scene_the_line_lies_above_the_controls_which_stay) {
+    const page_layout without = lay_out_page(frame_width, frame_height, 1170, 2532, phone_controls);
+    EXPECT_EQ(without.line_lift, 2532 - without.buttons[up_button].y + 24);
+    for (const int line_height : {174, 900, 1500}) {
+        const page_layout with = lay_out_page(frame_width, frame_height, 1170, 2532, {168, 24, line_height});
+        EXPECT_EQ(with.controls, controls_place::below);
+        EXPECT_EQ(with.buttons, without.buttons) << line_height;
+        EXPECT_EQ(with.line_lift, without.line_lift) << line_height;
+        EXPECT_LE(scene_rect(with).bottom(), 2532 - with.line_lift - line_height) << line_height;
+        EXPECT_GE(with.scene.y, 0) << line_height;
+        EXPECT_EQ(with.scene.factor, line_height < 1500 ? 2 : 1) << line_height;
+    }
+    EXPECT_EQ(lay_out_page(frame_width, frame_height, 1170, 2532, {168, 24, 174}).scene, without.scene);
+}
+
+// Elsewhere it lies across the room's foot.
+TEST(page_layout, beside_the_scene_the_line_lies_at_the_foot) {
+    EXPECT_EQ(lay_out_page(frame_width, frame_height, 2532, 1170, {168, 24, 105}).line_lift, 0);
+    EXPECT_EQ(lay_out_page(frame_width, frame_height, 1400, 900, {0, 0, 40}).line_lift, 0);
 }
 
 TEST(page_layout, without_controls_the_scene_is_centred) {
@@ -111,7 +136,7 @@ TEST(page_layout, nothing_covers_the_scene_where_there_is_room) {
                                           std::to_string(extras.button) + ", a line of " +
                                           std::to_string(extras.line_height);
                 const rect scene = scene_rect(layout);
-                const rect line{0, height - extras.line_height, width, extras.line_height};
+                const rect line{0, height - layout.line_lift - extras.line_height, width, extras.line_height};
                 const bool scene_fits = scene.width <= width && scene.height + extras.line_height <= height;
                 if (scene_fits) {
                     ASSERT_TRUE(inside(scene, {0, 0, width, height})) << where;
