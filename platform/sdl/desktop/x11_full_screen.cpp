@@ -31,6 +31,14 @@ bool property_says_full_screen(Display* display) {
     return full;
 }
 
+// The X server's event that SDL hands on, once the window is watched.
+const XEvent* watched_x_event(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || window_state.window == 0) return nullptr;
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return nullptr;
+    return &message->msg.x11.event;
+}
+
 }  // namespace
 
 void watch_full_screen_requests(SDL_Window* window) {
@@ -60,15 +68,19 @@ bool full_screen_can_be_had() {
 }
 
 std::optional<bool> full_screen_request(const SDL_Event& event) {
-    if (event.type != SDL_SYSWMEVENT || window_state.window == 0) return std::nullopt;
-    const SDL_SysWMmsg* message = event.syswm.msg;
-    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
-    const XEvent& x_event = message->msg.x11.event;
-    if (x_event.type != PropertyNotify || x_event.xproperty.window != window_state.window ||
-        x_event.xproperty.atom != window_state.state_atom)
+    const XEvent* x_event = watched_x_event(event);
+    if (x_event == nullptr || x_event->type != PropertyNotify || x_event->xproperty.window != window_state.window ||
+        x_event->xproperty.atom != window_state.state_atom)
         return std::nullopt;
-    const bool full = property_says_full_screen(x_event.xproperty.display);
+    const bool full = property_says_full_screen(x_event->xproperty.display);
     if (full == window_state.full) return std::nullopt;
     window_state.full = full;
     return full;
+}
+
+std::optional<pixel_size> size_given(const SDL_Event& event) {
+    const XEvent* x_event = watched_x_event(event);
+    if (x_event == nullptr || x_event->type != ConfigureNotify || x_event->xconfigure.window != window_state.window)
+        return std::nullopt;
+    return pixel_size{x_event->xconfigure.width, x_event->xconfigure.height};
 }

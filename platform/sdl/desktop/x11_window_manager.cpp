@@ -2,6 +2,8 @@
 
 #include "sdl/desktop/window_system_info.h"
 
+#include <X11/Xutil.h>
+
 #include <optional>
 
 namespace {
@@ -30,6 +32,20 @@ void offer_no_maximise(SDL_Window* window) {
     const Atom motif_hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(display, info->info.x11.window, motif_hints, motif_hints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+void keep_size_limits(SDL_Window* window, int width, int height) {
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11);
+    if (!info) return;
+    Display* display = info->info.x11.display;
+    XSizeHints hints{};
+    long given = 0;
+    XGetWMNormalHints(display, info->info.x11.window, &hints, &given);
+    hints.flags |= PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = width;
+    hints.min_height = hints.max_height = height;
+    XSetWMNormalHints(display, info->info.x11.window, &hints);
+    XFlush(display);
 }
 
 void ask_for_size_in_place(SDL_Window* window, int width, int height) {

@@ -23,6 +23,7 @@
 #include "sdl/desktop/wayland_output_scale.h"
 #include "core/window_thread/window_thread.h"
 #include "sdl/desktop/x11_full_screen.h"
+#include "sdl/desktop/x11_window_background.h"
 #include "sdl/desktop/x11_window_manager.h"
 
 #include <SDL.h>
@@ -64,6 +65,7 @@ struct window_state {
     int own_width = 0;  // the window's one size out of full screen, in the desktop's units
     int own_height = 0;
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
+    pixel_size size_given;  // the last the window manager gave the window, on X11
     canvas_back_off back_off;
 } state;
 
@@ -136,7 +138,9 @@ SDL_Window* create_window(const char* title, int width, int height) {
     }
     state.own_width = size.x;
     state.own_height = size.y;
+    state.size_given = {state.own_width, state.own_height};
     offer_no_maximise(window);
+    show_black_until_drawn(window);
     SDL_ShowWindow(window);
     return window;
 }
@@ -169,6 +173,7 @@ bool make_window(int width, int height, std::string& why) {
         why = sdl_reason("making the window");
         return false;
     }
+    end_program_when_its_window_is_lost(state.window);
     show_program_icon(state.window);
     if (!make_canvas(state.window, frame_image()->width, frame_image()->height)) {
         why = sdl_reason("getting the window's pixels");
@@ -198,6 +203,7 @@ struct window_news {
     bool resized = false;   // SDL dropped the window's surface: the canvas is made anew
     std::optional<bool> full_screen;  // asked for by Alt+Enter or the window manager
     bool maximised = false;  // by a window manager, all the same
+    std::optional<pixel_size> size_given;  // the last the window manager gave, on X11
 };
 
 bool is_full_screen() { return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -208,20 +214,26 @@ void take_full_screen_news(const SDL_Event& event, window_news& news) {
     if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
 }
 
-// Fluxbox gives the window back a size a few rows short of its own, its title bar counted twice:
-// the first size a window manager gives back after full screen or a maximise, once it is no longer
-// the screen's, is made the window's own again.
-void keep_own_size() {
-    if (!state.awaiting_own_size || is_full_screen()) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(state.window, &width, &height);
+// Decided on each size the window manager gives the window (own_size.h), never on SDL's idea of
+// it, which SDL takes from what it asked for.
+void keep_own_size(pixel_size given) {
     SDL_DisplayMode screen{};
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0 && width == screen.w &&
-        height == screen.h)
-        return;
-    state.awaiting_own_size = false;
-    if (width != state.own_width || height != state.own_height)
-        ask_for_size_in_place(state.window, state.own_width, state.own_height);
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen);
+    const own_size_step step = on_size_given(state.awaiting_own_size, is_full_screen(), given, {screen.w, screen.h},
+                                             {state.own_width, state.own_height});
+    state.awaiting_own_size = step.still_awaiting;
+    if (step.ask_for_own_size) ask_for_size_in_place(state.window, state.own_width, state.own_height);
+}
+
+// SDL lifts the window's size limits for full screen, as metacity and mutter grant it only to a
+// window they may resize. Left so, the window would be one of any size the moment a window manager
+// ends full screen itself, before the program hears of it: KWin then offers it a maximise and takes
+// that back, and its title bar keeps a second close button. In full screen the window keeps the
+// screen's size instead, which every manager lets a full-screen window have.
+void keep_the_screen_s_size() {
+    SDL_DisplayMode screen{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0)
+        keep_size_limits(state.window, screen.w, screen.h);
 }
 
 // Back from full screen the window manager (or the compositor) puts the window where it was.
@@ -235,8 +247,8 @@ void switch_full_screen(bool full) {
     SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!driver_is("x11")) return;
     if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
+    if (full) keep_the_screen_s_size();
     state.awaiting_own_size = !full;
-    keep_own_size();
 }
 
 // The window has no maximise (x11_window_manager.h); fluxbox maximises it all the same, from its
@@ -256,6 +268,7 @@ window_news handle_window_events() {
         for (int i = 0; i < count; ++i) {
             if (events[i].type == SDL_QUIT) end_program_if_the_compositor_is_gone(wayland_connection());
             take_full_screen_news(events[i], news);
+            if (const std::optional<pixel_size> given = size_given(events[i])) news.size_given = *given;
             if (events[i].type != SDL_WINDOWEVENT) continue;
             switch (events[i].window.event) {
             // The close button asks; only the program decides, through its key queue.
@@ -383,9 +396,12 @@ bool refresh_once() {
     const bool shown = show_what_changed(news, failed);
     if (shown) state.back_off.pause = {};
     if (!failed.empty()) back_off_after(failed);
-    // Outside the lock too: the switch may wait for the window manager.
-    if (news.resized) keep_own_size();
+    // Outside the lock too: the switch may wait for the window manager. A manager may give the
+    // size back before it tells of the way back from full screen (xfwm4 does), or after; the size
+    // given with a maximise is the maximised one, and the size given back comes after it.
+    if (news.size_given) state.size_given = *news.size_given;
     if (news.full_screen) switch_full_screen(*news.full_screen);
+    if (news.size_given || news.full_screen) keep_own_size(state.size_given);
     if (news.maximised) take_back_a_maximise();
     if (news.resized) decorations_changed();
     keep_decorations_whole();
