@@ -35,19 +35,6 @@ start_measuring
 export PYGAME_HIDE_SUPPORT_PROMPT=1
 unset SDL_FRAMEBUFFER_ACCELERATION DISPLAY WAYLAND_DISPLAY
 
-share() { awk -v d="$1" -v s="$seconds" 'BEGIN {printf "%.2f", d / (s * 1e7)}'; }
-
-# Holds each arrow for a second in turn, until killed.
-steer() {
-  while :; do
-    for key in Right Down Left Up; do
-      xdotool keydown "$key"
-      sleep 1
-      xdotool keyup "$key"
-    done
-  done
-}
-
 # measure MODE COMMAND...: prints the program's CPU % and KWin's.
 measure() {
   local mode=$1

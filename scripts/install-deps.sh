@@ -31,7 +31,7 @@ packages=(
   libx11-dev libxtst-dev libxss-dev libwayland-dev
   weston xwayland
   # GNOME's and KDE Plasma's compositors and window managers, which the cases run nested in an
-  # Xvfb; KWin wants its Breeze decorations, or it finds no decoration plugin.
+  # Xvfb and as X11 managers; KWin wants its Breeze decorations, or it finds no decoration plugin.
   mutter kwin-wayland kwin-x11 kwin-style-breeze
   # The decorations that SDL has libdecor draw on a Wayland desktop without its own, as weston;
   # libdecor recommends it, and a desktop has it.

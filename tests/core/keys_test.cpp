@@ -1,6 +1,7 @@
-#include "core/text/code_page_437.h"
+#include "core/keys/held_keys.h"
 #include "core/keys/key_queue.h"
 #include "core/keys/key_table.h"
+#include "core/text/code_page_437.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,55 @@ TEST_F(key_table, ignores_codes_outside_0_to_127) {
 
     for (int code = 0; code < key_table_size; ++code) set_key_down(code);
     for (const int code : outside) EXPECT_FALSE(key_held(code)) << code;
+}
+
+// ---- The keys held ----
+
+class held_keys : public testing::Test {
+protected:
+    void SetUp() override {
+        let_go_of_every_key();
+        clear_key_table();
+    }
+    void TearDown() override { SetUp(); }
+
+    static bool in_table(int scan_code) {
+        clear_key_table();
+        put_held_keys_into_table();
+        return key_held(scan_code);
+    }
+};
+
+// The cursor block's arrow and the keypad's digit share a base code but are two keys: letting go of
+// one leaves the other down.
+TEST_F(held_keys, the_two_keys_of_one_base_code_are_let_go_apart) {
+    hold_key(scan::extended_prefix | scan::up);
+    hold_key(scan::up);
+    let_go_of_key(scan::extended_prefix | scan::up);
+    EXPECT_TRUE(in_table(scan::up));
+    EXPECT_TRUE(is_held(scan::up));
+    EXPECT_FALSE(is_held(scan::extended_prefix | scan::up));
+    hold_key(scan::extended_prefix | scan::up);
+    let_go_of_key(scan::up);
+    EXPECT_TRUE(in_table(scan::up));
+    let_go_of_key(scan::extended_prefix | scan::up);
+    EXPECT_FALSE(in_table(scan::up));
+}
+
+TEST_F(held_keys, are_all_let_go_at_once) {
+    hold_key(scan::left_alt);
+    hold_key(scan::extended_prefix | scan::right);
+    let_go_of_every_key();
+    for (int code = 0; code < key_table_size; ++code) EXPECT_FALSE(in_table(code)) << code;
+    EXPECT_FALSE(is_held(scan::left_alt));
+}
+
+TEST_F(held_keys, ignore_codes_out_of_range) {
+    for (const int code : {-1, 0x80, 0xE080, 0x1E048, 0xE100 | scan::up}) {
+        hold_key(code);
+        EXPECT_FALSE(is_held(code)) << code;
+    }
+    for (int code = 0; code < key_table_size; ++code) EXPECT_FALSE(in_table(code)) << code;
 }
 
 // ---- The key queue ----

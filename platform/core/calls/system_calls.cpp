@@ -13,7 +13,8 @@ namespace {
 
 std::atomic<void (*)()> stop_step{nullptr};
 
-int told_of(const system_command& command, const command_end& end, std::string_view opener) {
+// Says why the command failed, if it did, and gives its status.
+int reported_status(const system_command& command, const command_end& end, std::string_view opener) {
     if (const std::string line = failure_line(command, end, opener); !line.empty()) say_to_user(line);
     return end.status;
 }
@@ -27,11 +28,11 @@ void sleep_ms(int milliseconds) { pause_for(milliseconds > 0 ? milliseconds : 0)
 // An opener ends only after open_address has returned: its failure comes through opener_ended.
 int run_command(const char* command) {
     const system_command asked = read_command(command);
-    return told_of(asked, asked.opens_address ? open_address(asked.text) : run_in_shell(asked.text), "");
+    return reported_status(asked, asked.opens_address ? open_address(asked.text) : run_in_shell(asked.text), "");
 }
 
 void opener_ended(std::string_view opener, const std::string& address, const command_end& end) {
-    told_of({true, address}, end, opener);
+    reported_status({true, address}, end, opener);
 }
 
 void stop_before_the_end(void (*stop)()) { stop_step.store(stop); }

@@ -77,7 +77,7 @@ bool start_window_thread(int width, int height, window_steps steps, std::string&
         on_window_thread = true;
         const bool made = steps.open(width, height, why);
         opened.set_value(made);
-        if (made) steps.serve();
+        if (made) steps.run_until_stopped();
         steps.close();
         closed.set_value();
     }).detach();

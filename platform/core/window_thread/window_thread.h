@@ -8,9 +8,9 @@
 
 struct window_steps {
     bool (*open)(int width, int height, std::string& why);  // false, saying why, when no window opens
-    void (*serve)();                                        // until window_thread_stopping()
+    void (*run_until_stopped)();                            // until window_thread_stopping()
     void (*close)();                                        // after either of the two
-    void (*wake)();  // from any thread: serve has news to act on; none when serve looks by itself
+    void (*wake)();  // from any thread: run_until_stopped has news to act on; none when it looks by itself
 };
 
 // Starts the thread over the frame that open_screen has opened at width x height, and waits until

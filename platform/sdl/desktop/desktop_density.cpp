@@ -2,6 +2,8 @@
 
 #include "core/drawing/scaling.h"
 
+#include "sdl/desktop/window_system_info.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xresource.h>
 
@@ -41,17 +43,14 @@ double wayland_scale(int display) {
 }  // namespace
 
 SDL_Point desktop_size_for(SDL_Window* window, int width, int height) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return {width, height};
     const int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect work{0, 0, width, height};
     if (SDL_GetDisplayUsableBounds(display, &work) != 0) return {width, height};
-    if (info.subsystem == SDL_SYSWM_X11) {
-        const int factor = desktop_factor(x11_scale(info.info.x11.display), width, height, work.w, work.h);
+    if (const std::optional<SDL_SysWMinfo> x11 = window_system_info(window, SDL_SYSWM_X11)) {
+        const int factor = desktop_factor(x11_scale(x11->info.x11.display), width, height, work.w, work.h);
         return {width * factor, height * factor};
     }
-    if (info.subsystem != SDL_SYSWM_WAYLAND) return {width, height};
+    if (!window_system_info(window, SDL_SYSWM_WAYLAND)) return {width, height};
     const double scale = wayland_scale(display);
     const int factor = desktop_factor(scale, width, height, static_cast<int>(work.w * scale),
                                       static_cast<int>(work.h * scale));

@@ -1,5 +1,7 @@
 #include "sdl/window/sdl_canvas.h"
 
+#include "sdl/window/video_driver.h"
+
 #include <cstring>
 
 namespace {
@@ -15,11 +17,6 @@ struct canvas {
     bool surface_locked = false;
     bool texture_locked = false;
 } shown;
-
-bool driver_is(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, name) == 0;
-}
 
 std::optional<pixel_order> order_of(Uint32 format) {
     // SDL names 32-bit formats from the top byte down: XRGB is blue, green, red, X in memory.

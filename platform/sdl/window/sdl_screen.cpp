@@ -6,10 +6,10 @@
 #include "sdl/desktop/desktop_density.h"
 #include "sdl/desktop/display_loss.h"
 #include "sdl/desktop/display_probe.h"
+#include "sdl/system/environment_value.h"
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
-#include "core/keys/key_table.h"
 #include "sdl/window/news_wait.h"
 #include "platform.h"
 #include "core/drawing/scaling.h"
@@ -18,11 +18,13 @@
 #include "sdl/window/sdl_keyboard.h"
 #include "sdl/window/sdl_window_icon.h"
 #include "sdl/system/start_up_environment.h"
+#include "sdl/window/video_driver.h"
 #include "sdl/desktop/wayland_decorations.h"
 #include "sdl/desktop/wayland_output_scale.h"
 #include "core/window_thread/window_thread.h"
 #include "sdl/desktop/x11_full_screen.h"
-#include "sdl/desktop/x11_window_functions.h"
+#include "sdl/desktop/x11_window_background.h"
+#include "sdl/desktop/x11_window_manager.h"
 
 #include <SDL.h>
 #include <sched.h>
@@ -31,7 +33,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -64,6 +65,7 @@ struct window_state {
     int own_width = 0;  // the window's one size out of full screen, in the desktop's units
     int own_height = 0;
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
+    pixel_size size_given;  // the last the window manager gave the window, on X11
     canvas_back_off back_off;
 } state;
 
@@ -71,7 +73,7 @@ struct window_state {
 // A window nobody can see is no window: the user could neither watch the scene nor end it.
 bool display_named(std::string& why) {
 #if defined(__linux__)
-    if (value_of_variable("DISPLAY") == nullptr && value_of_variable("WAYLAND_DISPLAY") == nullptr) {
+    if (environment_value("DISPLAY") == nullptr && environment_value("WAYLAND_DISPLAY") == nullptr) {
         why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return false;
     }
@@ -86,16 +88,11 @@ bool display_named(std::string& why) {
 // compositor that does not answer within half a second leaves it to XWayland. With one display
 // named, it is that one's; a user's SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
-    if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
+    if (environment_value("DISPLAY") == nullptr || environment_value("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
     constexpr auto longest_answer = std::chrono::milliseconds(500);
     const bool scaled = largest_wayland_output_scale(longest_answer) > 1;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, scaled ? "wayland,x11" : "x11,wayland");
-}
-
-bool driver_is(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
 // SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
@@ -141,7 +138,9 @@ SDL_Window* create_window(const char* title, int width, int height) {
     }
     state.own_width = size.x;
     state.own_height = size.y;
+    state.size_given = {state.own_width, state.own_height};
     offer_no_maximise(window);
+    show_black_until_drawn(window);
     SDL_ShowWindow(window);
     return window;
 }
@@ -174,6 +173,7 @@ bool make_window(int width, int height, std::string& why) {
         why = sdl_reason("making the window");
         return false;
     }
+    end_program_when_its_window_is_lost(state.window);
     show_program_icon(state.window);
     if (!make_canvas(state.window, frame_image()->width, frame_image()->height)) {
         why = sdl_reason("getting the window's pixels");
@@ -203,6 +203,7 @@ struct window_news {
     bool resized = false;   // SDL dropped the window's surface: the canvas is made anew
     std::optional<bool> full_screen;  // asked for by Alt+Enter or the window manager
     bool maximised = false;  // by a window manager, all the same
+    std::optional<pixel_size> size_given;  // the last the window manager gave, on X11
 };
 
 bool is_full_screen() { return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -213,20 +214,26 @@ void take_full_screen_news(const SDL_Event& event, window_news& news) {
     if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
 }
 
-// Fluxbox gives the window back a size a few rows short of its own, its title bar counted twice:
-// the first size a window manager gives back after full screen or a maximise, once it is no longer
-// the screen's, is made the window's own again.
-void keep_own_size() {
-    if (!state.awaiting_own_size || is_full_screen()) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(state.window, &width, &height);
+// Decided on each size the window manager gives the window (own_size.h), never on SDL's idea of
+// it, which SDL takes from what it asked for.
+void keep_own_size(pixel_size given) {
     SDL_DisplayMode screen{};
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0 && width == screen.w &&
-        height == screen.h)
-        return;
-    state.awaiting_own_size = false;
-    if (width != state.own_width || height != state.own_height)
-        ask_for_size_in_place(state.window, state.own_width, state.own_height);
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen);
+    const own_size_step step = on_size_given(state.awaiting_own_size, is_full_screen(), given, {screen.w, screen.h},
+                                             {state.own_width, state.own_height});
+    state.awaiting_own_size = step.still_awaiting;
+    if (step.ask_for_own_size) ask_for_size_in_place(state.window, state.own_width, state.own_height);
+}
+
+// SDL lifts the window's size limits for full screen, as metacity and mutter grant it only to a
+// window they may resize. Left so, the window would be one of any size the moment a window manager
+// ends full screen itself, before the program hears of it: KWin then offers it a maximise and takes
+// that back, and its title bar keeps a second close button. In full screen the window keeps the
+// screen's size instead, which every manager lets a full-screen window have.
+void keep_the_screen_s_size() {
+    SDL_DisplayMode screen{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0)
+        keep_size_limits(state.window, screen.w, screen.h);
 }
 
 // Back from full screen the window manager (or the compositor) puts the window where it was.
@@ -240,11 +247,11 @@ void switch_full_screen(bool full) {
     SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!driver_is("x11")) return;
     if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
+    if (full) keep_the_screen_s_size();
     state.awaiting_own_size = !full;
-    keep_own_size();
 }
 
-// The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
+// The window has no maximise (x11_window_manager.h); fluxbox maximises it all the same, from its
 // window menu, its key or a request, and is asked to take that back. The size it gives back comes
 // later.
 void take_back_a_maximise() {
@@ -261,6 +268,7 @@ window_news handle_window_events() {
         for (int i = 0; i < count; ++i) {
             if (events[i].type == SDL_QUIT) end_program_if_the_compositor_is_gone(wayland_connection());
             take_full_screen_news(events[i], news);
+            if (const std::optional<pixel_size> given = size_given(events[i])) news.size_given = *given;
             if (events[i].type != SDL_WINDOWEVENT) continue;
             switch (events[i].window.event) {
             // The close button asks; only the program decides, through its key queue.
@@ -273,9 +281,7 @@ window_news handle_window_events() {
         }
         queue_key_events(events.data(), count);
     }
-    // Keys count only while the window has the focus; without it every key reads as up.
-    clear_key_table();
-    if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) sample_keyboard();
+    sample_keyboard(state.window);
     return news;
 }
 
@@ -390,9 +396,12 @@ bool refresh_once() {
     const bool shown = show_what_changed(news, failed);
     if (shown) state.back_off.pause = {};
     if (!failed.empty()) back_off_after(failed);
-    // Outside the lock too: the switch may wait for the window manager.
-    if (news.resized) keep_own_size();
+    // Outside the lock too: the switch may wait for the window manager. A manager may give the
+    // size back before it tells of the way back from full screen (xfwm4 does), or after; the size
+    // given with a maximise is the maximised one, and the size given back comes after it.
+    if (news.size_given) state.size_given = *news.size_given;
     if (news.full_screen) switch_full_screen(*news.full_screen);
+    if (news.size_given || news.full_screen) keep_own_size(state.size_given);
     if (news.maximised) take_back_a_maximise();
     if (news.resized) decorations_changed();
     keep_decorations_whole();
@@ -409,7 +418,7 @@ int ms_until(clock::time_point then) {
 // at once, before the program has gone back to sleep: one more switch of threads each frame. As a
 // batch thread (SCHED_BATCH, open to every user) it is never let in so, and runs on a free
 // processor or as soon as the program sleeps, a few microseconds later.
-void never_push_the_program_aside() {
+void run_as_a_batch_thread() {
     const sched_param parameters{};
     sched_setscheduler(0, SCHED_BATCH, &parameters);
 }
@@ -425,7 +434,7 @@ void refresh_until_stopped() {
     clock::time_point last_frame_cycle;
     clock::time_point last_event_cycle;
     bool for_the_frame = true;
-    never_push_the_program_aside();
+    run_as_a_batch_thread();
     while (!window_thread_stopping()) {
         (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
         const bool shown = refresh_once();

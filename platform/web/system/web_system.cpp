@@ -4,6 +4,7 @@
 #include "core/system/system_primitives.h"
 #include "web/system/web_page_line.h"
 #include "web/window/web_keyboard.h"
+#include "web/window/web_touch.h"
 
 #include <emscripten.h>
 
@@ -70,6 +71,7 @@ void write_user_line(const std::string& line) { say_on_console(line.c_str()); }
 // when the page refits), and the page says how to start again.
 void end_process(int /*status*/) {
     stop_listening_to_keys();
+    stop_listening_to_touches();
     show_page_line("The scene has ended. Reload the page to start it again.");
     sleep_for_good();
     __builtin_unreachable();

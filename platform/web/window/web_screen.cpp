@@ -84,6 +84,12 @@ EM_JS(void, place_controls, (bool over, const int* places, int size), {
     }
 });
 
+// The line's foot, lift device pixels above the page's: over the controls where they are below the
+// scene.
+EM_JS(void, place_line, (int lift), {
+    document.getElementById('message').style.bottom = lift / (window.devicePixelRatio || 1) + 'px';
+});
+
 // The first frame goes to the canvas as soon as the program lets go of it, not at the next
 // animation frame, and then the page says how to steer.
 EM_JS(void, request_canvas_frame, (), {
@@ -146,6 +152,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void seaside_fit(int room_width, int room_height
         }
         place_controls(layout.controls == controls_place::over, places.data(), layout.buttons[0].width);
     }
+    place_line(layout.line_lift);
     if (whole_frame_owed) request_frame();
 }
 

@@ -105,8 +105,8 @@ void sample_and_copy() {
     ReleaseDC(window, dc);
 }
 
-// Tells the system the window's frame has changed.
-void refresh_frame() {
+// The system draws the border and title bar of a changed style only once told of it.
+void apply_window_style() {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
@@ -145,7 +145,7 @@ void leave_full_screen() {
     full_screen = false;
     SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | LONG_PTR{window_style});
     SetWindowPlacement(window, &placement_before_full_screen);
-    refresh_frame();
+    apply_window_style();
     if (IsZoomed(window) || IsIconic(window)) return;
     RECT outer;
     GetWindowRect(window, &outer);
@@ -208,7 +208,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         bool switches = false;
         {
             std::lock_guard guard(facility_lock());
-            switches = switches_full_screen(message, wparam, lparam);
+            switches = asks_for_full_screen(message, lparam);
             key_message(message, lparam, typed);
         }
         if (switches) switch_full_screen();
