@@ -128,7 +128,8 @@ def names_the_program_and_its_icons(run):
     # A home screen's icon is 144 pixels or more in Chromium.
     if not any(int(icon['sizes'].split('x')[0]) >= 144 for icon in manifest['icons']):
         run.fail('the manifest has no icon for a home screen: %s' % manifest['icons'])
-    if 'devtools_protocol' not in run.engine.lacks:
+    # What Chromium itself makes of the manifest, through its DevTools protocol.
+    if run.engine.name == 'chromium':
         kept_for_offline(run)
         errors = run.driver.execute_cdp_cmd('Page.getAppManifest', {}).get('errors')
         if errors:
