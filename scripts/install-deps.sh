@@ -62,8 +62,8 @@ packages-tests)
   packages=(lintian desktop-file-utils appstream unzip)
   ;;
 web)
-  # emscripten runs on Debian's Node.js, which it brings.
-  packages=(cmake make emscripten)
+  # emscripten runs on Debian's Node.js, which it brings; brotli makes the page's Brotli copies.
+  packages=(cmake make emscripten brotli)
   ;;
 web-tests)
   packages=(chromium chromium-driver python3-selenium firefox-esr nodejs webkit2gtk-driver xvfb)

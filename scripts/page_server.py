@@ -3,6 +3,10 @@
 
   - compressed with gzip where the browser accepts it (Accept-Encoding), for the files that
     shrink: the page, the program, its WebAssembly and the pictures, which gzip makes an eighth;
+  - or with Brotli, a fifth smaller again, where the browser accepts that and the folder holds the
+    file's Brotli copy beside it (NAME.br, as scripts/build-web.sh makes them) of the same time, for
+    any file (the program's icons among them, whose PNGs hold their pixels as they are): a copy
+    that a swapped file left behind is never sent;
   - each answer with an ETag and "Cache-Control: no-cache": a browser may keep its copy but asks
     first whether it still holds, and gets a short 304 when it does, so that a picture swapped
     beside the page shows at the next load and none is fetched twice for nothing.
@@ -22,7 +26,7 @@ import re
 import sys
 import threading
 
-COMPRESSED = ('.html', '.js', '.wasm', '.bmp', '.txt', '.css', '.svg', '.json')
+COMPRESSED = ('.html', '.js', '.wasm', '.bmp', '.txt', '.css', '.svg', '.json', '.webmanifest')
 
 CODING = re.compile(r"[!#$%&'*+.^_`|~0-9a-z-]+")
 QUALITY = re.compile(r'0(\.[0-9]{0,3})?|1(\.0{0,3})?')
@@ -66,6 +70,14 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         # Several lines of the header are one list.
         return chosen_coding(','.join(self.headers.get_all('Accept-Encoding', [])), offered)
 
+    def brotli_copy(self, path, status):
+        """The file's Brotli copy, made beside it from this version of it, or None."""
+        copy = path + '.br'
+        try:
+            return copy if os.stat(copy).st_mtime_ns == status.st_mtime_ns else None
+        except OSError:
+            return None
+
     def compressed(self, path, version):
         key = (path, version)
         with self.copies_lock:
@@ -85,15 +97,23 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             return super().send_head()
         status = os.stat(path)
         version = (status.st_size, status.st_mtime_ns)
-        compressible = path.endswith(COMPRESSED)
-        zipped = compressible and self.accepted_coding(('gzip',)) == 'gzip'
-        tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-gzip' if zipped else '')
+        # Brotli first, where a copy was made; gzip where the file shrinks.
+        brotli_copy = self.brotli_copy(path, status)
+        offered = ('br',) * (brotli_copy is not None) + ('gzip',) * path.endswith(COMPRESSED)
+        coding = self.accepted_coding(offered)
+        brotli = brotli_copy if coding == 'br' else None
+        zipped = coding == 'gzip'
+        compressible = bool(offered)
+        tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-' + coding if coding else '')
         if tag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
             self.send_response(304)
             self.send_version_headers(tag, status, compressible)
             self.end_headers()
             return None
-        if zipped:
+        if brotli:
+            body = open(brotli, 'rb')
+            length = os.fstat(body.fileno()).st_size
+        elif zipped:
             body = io.BytesIO(self.compressed(path, version))
             length = len(body.getvalue())
         else:
@@ -102,8 +122,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Length', str(length))
-        if zipped:
-            self.send_header('Content-Encoding', 'gzip')
+        if coding:
+            self.send_header('Content-Encoding', coding)
         self.send_version_headers(tag, status, compressible)
         self.end_headers()
         return body
