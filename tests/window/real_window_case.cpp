@@ -1,7 +1,7 @@
 #include "real_window_case.h"
 
-#include "picture_file.h"
 #include "deadline.h"
+#include "picture_file.h"
 #include "screen_grab.h"
 
 #include <X11/Xatom.h>
