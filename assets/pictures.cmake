@@ -6,6 +6,9 @@ set(scene_picture_names background.bmp goodship.bmp lollipop.bmp)
 set(icon_png_sizes 16 24 32 48 64 128 256)
 set(icon_ico_sizes 16 24 32 48 64 256)
 set(icon_ico_name seaside.ico)
+# The sizes a page names: for its tab, and for a phone's home screen (the page's manifest).
+set(icon_tab_sizes 32 64)
+set(icon_home_screen_sizes 64 128 256)
 
 # The PNG of each size is seaside-SIZE.png.
 set(icon_png_prefix seaside-)

@@ -32,7 +32,8 @@ Window wait_for_mapped_window(Display* display, clock_type::time_point deadline)
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify) return event.xmap.window;
+            // A window manager's own windows (KWin's outlines and pop-ups) are mapped past it.
+            if (event.type == MapNotify && !event.xmap.override_redirect) return event.xmap.window;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -52,6 +53,9 @@ bool shows_anything_but_black(Display* display, Window window) {
     return lit;
 }
 
+// A window may be gone by the time it is read: that read is let fail.
+int let_requests_fail(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_frame: no display\n");
         return 1;
     }
+    XSetErrorHandler(let_requests_fail);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     const int runs = std::atoi(argv[1]);
     for (int run = 0; run < runs; ++run) {

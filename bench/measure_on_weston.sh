@@ -38,19 +38,6 @@ start_measuring
 export PYGAME_HIDE_SUPPORT_PROMPT=1
 unset SDL_FRAMEBUFFER_ACCELERATION DISPLAY WAYLAND_DISPLAY
 
-share() { awk -v d="$1" -v s="$seconds" 'BEGIN {printf "%.2f", d / (s * 1e7)}'; }
-
-# Holds each arrow for a second in turn, until killed.
-steer() {
-  while :; do
-    for key in Right Down Left Up; do
-      xdotool keydown "$key"
-      sleep 1
-      xdotool keyup "$key"
-    done
-  done
-}
-
 # The top-level window titled so, as x y width height in the output's device pixels, from weston's
 # scene graph: its opaque part where weston knows one (an X window's frame lies around it), less
 # a block along each edge, where the window meets what is around it.

@@ -9,7 +9,8 @@
 # desktop at 200 % does, and makes the pygame scene the same size with pygame.SCALED; --at
 # full-screen switches both to full screen (Alt+Enter, pygame.FULLSCREEN) on a 1920 x 1080 screen,
 # under a window manager (openbox). --manager NAME runs every X server under that window manager
-# (openbox, xfwm4, metacity, fluxbox, icewm or i3), at any size, each in a home of its own.
+# (openbox, xfwm4, metacity, fluxbox, icewm, i3, mutter or kwin), at any size, each in a home of
+# its own.
 # The idle window and the floor scene know neither --at, and run at 1x only.
 #
 # Each runs twice: left alone, so that only the bobbing moves, and with the arrows held in turn
@@ -35,14 +36,15 @@ while [ $# -gt 0 ]; do
 done
 case $at in 1 | 2 | full-screen) ;; *) usage ;; esac
 [ -n "$manager" ] || [ "$at" != full-screen ] || manager=openbox
-case $manager in '' | openbox | xfwm4 | metacity | fluxbox | icewm | i3) ;; *) usage ;; esac
+case $manager in '' | openbox | xfwm4 | metacity | fluxbox | icewm | i3 | mutter | kwin) ;; *) usage ;; esac
 cd "$(dirname "$0")/.."
 source scripts/own-display.sh
 source bench/measuring.sh
 seconds=${MEASURE_SECONDS:-10}
 root=$PWD
 
-for tool in Xvfb xdotool xprop $manager $([ -z "$manager" ] || echo xmessage); do
+manager_program=${manager/#kwin/kwin_x11}
+for tool in Xvfb xdotool xprop $manager_program $([ -z "$manager" ] || echo xmessage); do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
 done
 PYGAME_HIDE_SUPPORT_PROMPT=1 /usr/bin/python3 -c 'import pygame' 2>/dev/null || { echo "$0: python3-pygame is not installed" >&2; exit 1; }
@@ -88,13 +90,19 @@ start_window_manager() {
   openbox) command=(openbox --sm-disable) ;;
   xfwm4) command=(dbus-run-session xfwm4 --compositor=off --sm-client-disable) ;;
   metacity) command=(dbus-run-session metacity) ;;
+  mutter) command=(dbus-run-session -- mutter --x11 --replace --sm-disable) ;;
+  kwin) command=(dbus-run-session -- kwin_x11 --replace) ;;
   fluxbox) mkdir -p "$home/.fluxbox" && echo 'background: none' >"$home/.fluxbox/overlay" ;;
   i3)
     printf '# i3 config file (v4)\nfont pango:monospace 8\nfloating_modifier Mod4\n' >"$home/i3.config"
     command=(i3 -c "$home/i3.config")
     ;;
   esac
-  DISPLAY=$display HOME=$home NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory setsid "${command[@]}" >/dev/null 2>&1 &
+  # GNOME's and KDE's managers keep sockets in a runtime folder of their own, as a login gives one.
+  local runtime
+  runtime=$(mktemp -d "$work/runtime.XXXX")
+  DISPLAY=$display HOME=$home XDG_RUNTIME_DIR=$runtime NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory \
+    setsid env -u DBUS_SESSION_BUS_ADDRESS "${command[@]}" >/dev/null 2>&1 &
   children+=($!)
   own_display_within 30 manager_ready || { echo "$0: $manager did not come to manage windows" >&2; exit 1; }
 }
@@ -123,16 +131,6 @@ to_full_screen() {
   sleep 1
 }
 
-# Holds each arrow for a second in turn, until killed.
-steer() {
-  while :; do
-    for key in Right Down Left Up; do
-      DISPLAY=$display xdotool keydown "$key"
-      sleep 1
-      DISPLAY=$display xdotool keyup "$key"
-    done
-  done
-}
 
 # measure PROGRAM MODE X_ARGUMENTS... -- COMMAND...: prints program CPU %, peak MiB, X CPU %, bytes/s.
 measure() {
@@ -153,7 +151,7 @@ measure() {
   [ "$at" != full-screen ] || [ "$program" != seaside ] || to_full_screen
   local steering=
   if [ "$mode" = steered ]; then
-    steer &
+    DISPLAY=$display steer &
     steering=$!
   fi
   local cpu0 x0 bytes0 cpu1 x1 bytes1

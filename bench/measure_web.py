@@ -2,14 +2,18 @@
 """The page's figures beside the plain page's (bench/plain_page/, which draws the three pictures
 whole on every animation frame) and a floor's (bench/timer_page/: the background drawn once, then
 an 18 ms timer that does nothing), side by side in one run, each page served on 127.0.0.1 with the
-committed pictures by scripts/serve-web.sh's server (compressed where the browser accepts it) to
-a fresh headless Chromium of its own, in turns:
+committed pictures by scripts/serve-web.sh's server (compressed where the browser accepts it: with
+Brotli where the folder holds Brotli copies, as scripts/build-web.sh makes them for the page; the
+plain page is measured both without them, as written by hand, and with them) to a fresh headless
+Chromium of its own, in turns:
 
   - the bytes the page loads, the pictures apart from the rest, as sent (compressed) and as files;
+  - the bytes the server sends at a first visit and at a second, the browser's cache and the page's
+    worker, where it has one, kept between them;
   - the time from navigation to the first frame shown, the median of several loads with the cache
-    off: the first animation frame whose canvas holds anything but black, seen by a script that
-    Chromium runs before the page's own; at full speed, and on a line that Chromium's DevTools
-    throttle to 1.5 Mbit/s with 40 ms of latency;
+    off and no worker: the first animation frame whose canvas holds anything but black, seen by a
+    script that Chromium runs before the page's own; at full speed, and on lines that Chromium's
+    DevTools throttle to 1.5 Mbit/s and to 400 kbit/s, with 40 ms of latency;
   - the CPU time of Chromium's renderer and GPU processes over 10 s with no key pressed, and over
     10 s of the ship steered up and down, in a window of 800 x 600 (the scene at 1 x); and over
     10 s with no key pressed in one of 1400 x 900 (the scene at 2 x).
@@ -19,12 +23,17 @@ a fresh headless Chromium of its own, in turns:
 bench/measure_web.sh builds the page and runs this with Debian's python3, which has selenium.
 """
 
+import functools
+import glob
+import http.server
 import os
 import re
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -76,17 +85,19 @@ FRAME_COUNT = """
 
 LOADED_BYTES = """
 const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
-const bytes = {pictures: 0, rest: 0, 'pictures as files': 0, 'rest as files': 0};
+const bytes = {pictures: 0, rest: 0, 'pictures as files': 0, 'rest as files': 0, 'before first frame': 0};
 for (const e of entries) {
   const kind = new URL(e.name).pathname.endsWith('.bmp') ? 'pictures' : 'rest';
   bytes[kind] += e.encodedBodySize;
   bytes[kind + ' as files'] += e.decodedBodySize;
+  if (e.responseEnd <= window.firstFrameAt) bytes['before first frame'] += e.encodedBodySize;
 }
 return bytes;
 """
 
 # Chromium's DevTools throttling of a slow line: 1.5 Mbit/s each way, 40 ms of latency.
 SLOW_LINE = {'offline': False, 'latency': 40, 'downloadThroughput': 1.5e6 / 8, 'uploadThroughput': 1.5e6 / 8}
+SLOWER_LINE = {'offline': False, 'latency': 40, 'downloadThroughput': 400e3 / 8, 'uploadThroughput': 400e3 / 8}
 FULL_SPEED = {'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1}
 
 
@@ -162,29 +173,86 @@ def steered(driver):
     return run
 
 
+class CountingHandler(page_server.QuietPageHandler):
+    """The page's server, counting every byte it sends."""
+    sent = [0]
+
+    def setup(self):
+        super().setup()
+        write, sent = self.wfile.write, self.sent
+
+        class Counted:
+            def write(self, data):
+                sent[0] += len(data)
+                return write(data)
+
+            def __getattr__(self, name):
+                return getattr(self.inner, name)
+        counted = Counted()
+        counted.inner = self.wfile
+        self.wfile = counted
+
+
+def serve_counting(folder):
+    handler = type('Handler', (CountingHandler,), {'sent': [0]})
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(handler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def wait_for_first_frame(driver, address):
+    deadline = time.monotonic() + 30
+    while driver.execute_script('return window.firstFrameAt') is None:
+        if time.monotonic() > deadline:
+            raise RuntimeError('no first frame on ' + address)
+        time.sleep(0.05)
+    return driver.execute_script('return window.firstFrameAt')
+
+
+# Waits for the page's worker, where it has one, to have kept what it keeps.
+WORKER_READY = """
+return navigator.serviceWorker.getRegistration().then(r => r ? navigator.serviceWorker.ready.then(() => true) : false);
+"""
+
+
+def visits(driver, address, server):
+    """The bytes the server sends at a first visit and at a second, each until the first frame and the
+    page's worker has settled."""
+    sent = []
+    for _ in range(2):
+        before = server.RequestHandlerClass.func.sent[0]
+        driver.get(address)
+        wait_for_first_frame(driver, address)
+        time.sleep(2)
+        driver.execute_script(WORKER_READY)
+        time.sleep(0.5)
+        sent.append(server.RequestHandlerClass.func.sent[0] - before)
+    return sent
+
+
 def first_frames(driver, address, line):
     """The median time to the first frame over LOADS loads with the cache off, on that line."""
     driver.execute_cdp_cmd('Network.emulateNetworkConditions', line)
     times = []
     for _ in range(LOADS):
         driver.get(address)
-        deadline = time.monotonic() + 30
-        while driver.execute_script('return window.firstFrameAt') is None:
-            if time.monotonic() > deadline:
-                raise RuntimeError('no first frame on ' + address)
-            time.sleep(0.05)
-        times.append(driver.execute_script('return window.firstFrameAt'))
+        times.append(wait_for_first_frame(driver, address))
     driver.execute_cdp_cmd('Network.emulateNetworkConditions', FULL_SPEED)
     return statistics.median(times)
 
 
-def measure(address, folder):
+def measure(address, folder, server):
     driver = headless_chromium.start(folder)
     try:
         driver.execute_cdp_cmd('Network.enable', {})
-        driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
         driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME_WATCH + FRAME_COUNT})
-        figures = {'first frame, slow line': first_frames(driver, address, SLOW_LINE),
+        first, second = visits(driver, address, server)
+        # Every load a first visit from here on.
+        driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        driver.execute_cdp_cmd('Network.setBypassServiceWorker', {'bypass': True})
+        figures = {'first visit': first, 'second visit': second,
+                   'first frame, slow line': first_frames(driver, address, SLOW_LINE),
+                   'first frame, slower line': first_frames(driver, address, SLOWER_LINE),
                    'first frame': first_frames(driver, address, FULL_SPEED)}
         figures.update(driver.execute_script(LOADED_BYTES))
         time.sleep(SETTLE)
@@ -211,12 +279,18 @@ def measure(address, folder):
 
 def sites(page, work):
     found = {'page': page}
-    for name, folder in (('plain page', 'plain_page'), ('timer floor', 'timer_page'), ('frame probe', 'frame_probe')):
-        site = os.path.join(work, folder)
+    for name, folder in (('plain page', 'plain_page'), ('plain page, Brotli', 'plain_page'),
+                         ('timer floor', 'timer_page'), ('frame probe', 'frame_probe')):
+        site = os.path.join(work, name.replace(' ', '-').replace(',', ''))
         os.mkdir(site)
         shutil.copy(os.path.join(SOURCE, 'bench', folder, 'index.html'), site)
         for picture in ('background.bmp', 'goodship.bmp', 'lollipop.bmp'):
             shutil.copy(os.path.join(SOURCE, 'assets', picture), site)
+        # The plain page as the server would send it had it Brotli copies as the page has.
+        if name.endswith('Brotli'):
+            for file in glob.glob(os.path.join(site, '*')):
+                subprocess.run(['brotli', '--best', '--keep', file], check=True)
+                shutil.copystat(file, file + '.br')
         found[name] = site
     return found
 
@@ -234,8 +308,8 @@ def main(argv):
     work = tempfile.mkdtemp(prefix='seaside-web-figures-')
     try:
         both = sites(argv[1], work)
-        servers = {name: page_server.serve(site) for name, site in both.items()}
-        figures = {name: [] for name in list(both)[:3] + list(PROBES)}
+        servers = {name: serve_counting(site) for name, site in both.items()}
+        figures = {name: [] for name in list(both)[:4] + list(PROBES)}
         try:
             for r in range(rounds):
                 for name in figures:
@@ -245,7 +319,7 @@ def main(argv):
                         address += '?frames=%.1f&side=%d' % (figures['page'][-1]['idle, frames put a second'],
                                                              PROBES[name])
                     profile = os.path.join(work, 'profile-%d-%s' % (r, name.replace(' ', '-').replace(',', '')))
-                    figures[name].append(measure(address, profile))
+                    figures[name].append(measure(address, profile, server))
         finally:
             for server in servers.values():
                 server.shutdown()
@@ -259,8 +333,12 @@ def main(argv):
             ('bytes loaded beside the pictures, as files', 'rest as files', '%.0f'),
             ('bytes of the pictures, sent', 'pictures', '%.0f'),
             ('bytes of the pictures, as files', 'pictures as files', '%.0f'),
+            ('bytes loaded before the first frame, sent', 'before first frame', '%.0f'),
+            ('bytes sent at a first visit, until the first frame and the worker settled', 'first visit', '%.0f'),
+            ('bytes sent at a second visit, likewise', 'second visit', '%.0f'),
             ('navigation to first frame, ms', 'first frame', '%.1f'),
-            ('navigation to first frame at 1.5 Mbit/s and 40 ms, ms', 'first frame, slow line', '%.1f')]
+            ('navigation to first frame at 1.5 Mbit/s and 40 ms, ms', 'first frame, slow line', '%.1f'),
+            ('navigation to first frame at 400 kbit/s and 40 ms, ms', 'first frame, slower line', '%.1f')]
     for span in ('idle', 'steered'):
         rows += [('CPU %s, renderer + GPU, %% of a core' % span, span, '%.1f'),
                  ('CPU %s, renderer, %% of a core' % span, span + ', renderer', '%.1f'),
@@ -268,13 +346,15 @@ def main(argv):
     rows.append(('CPU idle at 2 x, renderer + GPU, % of a core', 'idle at 2x', '%.1f'))
     rows.append(('frames put a second, idle', 'idle, frames put a second', '%.1f'))
     print('%d rounds, each page in a fresh headless Chromium; medians\n' % rounds)
-    print('| | page | plain page | page / plain | timer floor |')
-    print('|---|---:|---:|---:|---:|')
+    print('| | page | plain page | page / plain | plain page, Brotli | page / that | timer floor |')
+    print('|---|---:|---:|---:|---:|---:|---:|')
     for label, key, form in rows:
         scale = 100 if key.startswith(('idle', 'steered')) and 'frames' not in key else 1
-        page, plain, floor = (median(name, key) * scale for name in ('page', 'plain page', 'timer floor'))
-        ratio = page / plain if plain else float('nan')
-        print('| %s | %s | %s | %.2f | %s |' % (label, form % page, form % plain, ratio, form % floor))
+        page, plain, brotli, floor = (median(name, key) * scale
+                                      for name in ('page', 'plain page', 'plain page, Brotli', 'timer floor'))
+        ratio, brotli_ratio = (page / peer if peer else float('nan') for peer in (plain, brotli))
+        print('| %s | %s | %s | %.2f | %s | %.2f | %s |' % (label, form % page, form % plain, ratio, form % brotli,
+                                                          brotli_ratio, form % floor))
     print('\nThe probes, idle, each presenting the frames a second that the page did in its round:\n')
     print('| | renderer + GPU, % of a core | / plain page | / page |')
     print('|---|---:|---:|---:|')

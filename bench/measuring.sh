@@ -7,6 +7,11 @@
 #   run_time PID
 #     The nanoseconds a process has run, all its threads together, as a whole number (mawk would
 #     print a large sum in the e-notation that shell arithmetic cannot read).
+#   share NANOSECONDS
+#     What a process ran in $seconds as a share of one core, in per cent to two places.
+#   steer
+#     Holds each arrow for a second in turn on the display DISPLAY names, through XTEST, until
+#     killed.
 
 start_measuring() {
   work=$(mktemp -d)
@@ -26,3 +31,15 @@ measuring_cleanup() {
 }
 
 run_time() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
+
+share() { awk -v d="$1" -v s="$seconds" 'BEGIN {printf "%.2f", d / (s * 1e7)}'; }
+
+steer() {
+  while :; do
+    for key in Right Down Left Up; do
+      xdotool keydown "$key"
+      sleep 1
+      xdotool keyup "$key"
+    done
+  done
+}

@@ -4,9 +4,8 @@
 // touched its buffer, and a file read through a stream that loads differently from the same bytes
 // in memory. Run with -malloc_limit_mb=1: no load may allocate anything near a buffer's size.
 
-#include "core/bitmap/bitmap_stream.h"
+#include "core/bitmap/bitmap_decoder.h"
 #include "core/pixels/image.h"
-#include "platform.h"
 
 #include <algorithm>
 #include <array>
@@ -30,10 +29,10 @@ image blank(size s) { return image(s.width, s.height, unfilled_pixel); }
 
 // The same bytes through the file reader, which seeks and reads in pieces of its own, over a stream
 // in memory: a file on disk would cost more than the loads themselves.
-load_result load_through_stream(const std::uint8_t* data, std::size_t size, image& dest) {
+bitmap_read load_through_stream(const std::uint8_t* data, std::size_t size, image& dest) {
     std::FILE* stream = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (stream == nullptr) fail("no stream over the input");
-    return load_bitmap_from_stream(stream, size, dest);
+    return decode_bitmap_stream(stream, size, dest, copy_row);
 }
 
 }  // namespace
@@ -43,16 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::array<image, 3> buffers = fresh;
     static image from_stream = fresh[0];
 
-    std::array<load_result, 3> results{};
+    std::array<bitmap_read, 3> results{};
     for (std::size_t i = 0; i < buffers.size(); ++i) {
         image& buffer = buffers[i];
         std::ranges::fill(buffer.writable_pixels(), unfilled_pixel);
-        results[i] = load_bitmap_from_memory(data, size, &buffer);
+        results[i] = decode_bitmap(data, size, buffer, copy_row);
 
         if (buffer.width != scene_sizes[i].width || buffer.height != scene_sizes[i].height ||
             buffer.pixels().size() != static_cast<std::size_t>(buffer.width) * buffer.height)
             fail("the buffer's size changed");
-        const bool refused = results[i] == load_result::not_a_bitmap || results[i] == load_result::bad_header;
+        const bool refused = results[i] == bitmap_read::not_a_bitmap || results[i] == bitmap_read::bad_header;
         if (refused && buffer.pixels() != fresh[i].pixels()) fail("a refused file changed the buffer");
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The graphics-window facility and the system calls the scene makes. The window backend
-// (SDL2 or Win32) is chosen at link time; everything else is shared by both.
+// The graphics-window facility and the system calls the scene makes. The core carries every one of
+// them out, the same on every system, over what the backend chosen at link time gives (SDL2 on
+// Linux, Win32 or a browser's page: core/system/system_primitives.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +14,9 @@ using image_handle = image*;
 
 // --- The window -------------------------------------------------------------------------------
 
-// Opens a window of width x height in 32-bit colour, kept fresh by a thread of the facility until
-// the process ends. Pages and refresh rate are accepted for the caller's sake; one page and the
-// display's own rate are what it gets. Returns false, with the reason in screen_error(), when no
+// Opens a window of width x height in 32-bit colour, kept fresh until the process ends: by a thread
+// of the facility on a desktop, by the browser's animation frames in a page. Pages and refresh rate
+// are accepted for the caller's sake; one page and the display's own rate are what it gets. Returns false, with the reason in screen_error(), when no
 // window can be shown.
 bool open_screen(int width, int height, int bits_per_pixel, int pages, bool windowed, int refresh_rate);
 const std::string& screen_error();

@@ -11,10 +11,10 @@
 # the two zips are left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lists=("" packages windows web)
+lists=("" packages-tests windows-tests web-tests)
 linux_only=
 if [ "${1:-}" = --linux-only ]; then
-  lists=("" packages)
+  lists=("" packages-tests)
   linux_only=1
 fi
 for list in "${lists[@]}"; do bash scripts/install-deps.sh $list; done
@@ -85,8 +85,11 @@ unzip -q "$web_zip" -d "$work/web"
 site=$(echo "$work"/web/*)
 # The site and the README and licence beside it, nothing else.
 listed=$(cd "$site" && LC_ALL=C ls | tr '\n' ' ')
-[ "$listed" = "LICENSE.txt README.txt background.bmp goodship.bmp index.html lollipop.bmp seaside-32.png seaside-64.png seaside.js seaside.wasm " ] ||
+[ "$listed" = "LICENSE.txt README.txt background.bmp goodship.bmp index.html lollipop.bmp offline.js seaside-128.png seaside-256.png seaside-32.png seaside-64.png seaside.js seaside.wasm seaside.webmanifest " ] ||
   { echo "the web zip holds: $listed" >&2; exit 1; }
 for case in real_pictures no_console_errors_through_video_and_escape; do
   /usr/bin/python3 tests/browser/page_test.py "$site" build/tests/page_frames "$case"
+done
+for case in offline_reload_after_one_visit_shows_the_scene offline_manifest_names_the_program_and_its_icons; do
+  /usr/bin/python3 tests/browser/page_offline_test.py "$site" build/tests/page_frames "$case"
 done

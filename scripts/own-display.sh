@@ -11,6 +11,12 @@
 #     XDG_RUNTIME_DIR (and no DISPLAY). With --xwayland, as a Wayland desktop runs, it serves X
 #     clients too through XWayland, started at the first one: own_xwayland_display (":N") names it.
 #     Other arguments go to weston; with --scale=N its Xvfb has room for the output at that scale.
+#   start_own_kwin FOLDER SCALE
+#     KDE Plasma's compositor, kwin_wayland, natively on Wayland, nested in an Xvfb of its own, its
+#     output 1024 x 700 in its units at the scale given (whole or fractional: 1.25, 1.5), with no
+#     XWayland; sets own_x_display, own_x_pid, own_kwin_pid, own_wayland_display and
+#     own_runtime_dir. Debian's kwin_wayland carries a file capability that root in a container may
+#     not take: it runs from a plain copy, which carries none.
 #
 # FOLDER is the caller's, for the logs and the compositor's socket; the caller ends the processes.
 
@@ -82,4 +88,27 @@ start_own_weston() {
     return 1
   }
   own_xwayland_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$folder/weston.log" | head -n 1)
+}
+
+start_own_kwin() {
+  local folder=$1 scale=$2
+  local width height
+  width=$(awk -v s="$scale" 'BEGIN {printf "%d", 1024 * s + 0.5}')
+  height=$(awk -v s="$scale" 'BEGIN {printf "%d", 700 * s + 0.5}')
+  start_own_x_server "$folder" -screen 0 $((width + 40))x$((height + 40))x24 || return 1
+  own_runtime_dir=$folder/runtime
+  mkdir -p "$own_runtime_dir" "$folder/home"
+  chmod 700 "$own_runtime_dir"
+  cp "$(command -v kwin_wayland)" "$folder/kwin_wayland"
+  own_wayland_display=wayland-own
+  DISPLAY=$own_x_display XDG_RUNTIME_DIR=$own_runtime_dir HOME=$folder/home \
+    env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS dbus-run-session -- sh -c 'echo $$ >"$0.pid"; exec "$0" "$@"' \
+    "$folder/kwin_wayland" --x11-display "$own_x_display" --socket "$own_wayland_display" \
+    --width 1024 --height 700 --scale "$scale" >>"$folder/kwin.log" 2>&1 &
+  own_display_within 30 test -S "$own_runtime_dir/$own_wayland_display" || {
+    echo "kwin_wayland did not start: $(cat "$folder/kwin.log")" >&2
+    return 1
+  }
+  own_display_within 10 test -s "$folder/kwin_wayland.pid" || return 1
+  own_kwin_pid=$(cat "$folder/kwin_wayland.pid")
 }

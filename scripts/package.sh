@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing and makes the four packages in out/packages/: the Debian package and
-# the Linux tarball of the same tree, built into build-package/ with the flags Debian builds its
-# own packages with, the Windows zip, cross-compiled into build-package-win/, and the zip of the
-# page, a static site, from the web build that scripts/build-web.sh makes in build-web/. With
+# Installs what is missing of what building them needs (none of what the tests need, which
+# scripts/check-packages.sh installs) and makes the four packages in out/packages/: the Debian
+# package and the Linux tarball of the same tree, built into build-package/ with the flags Debian
+# builds its own packages with, the Windows zip, cross-compiled into build-package-win/, and the zip
+# of the page, a static site, from the web build that scripts/build-web.sh makes in build-web/. With
 # --linux-only, the two Linux packages alone, and nothing of the Windows or the web build installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,6 +3,10 @@
 
   - compressed with gzip where the browser accepts it (Accept-Encoding), for the files that
     shrink: the page, the program, its WebAssembly and the pictures, which gzip makes an eighth;
+  - or with Brotli, a fifth smaller again, where the browser accepts that and the folder holds the
+    file's Brotli copy beside it (NAME.br, as scripts/build-web.sh makes them) of the same time, for
+    any file (the program's icons among them, whose PNGs hold their pixels as they are): a copy
+    that a swapped file left behind is never sent;
   - each answer with an ETag and "Cache-Control: no-cache": a browser may keep its copy but asks
     first whether it still holds, and gets a short 304 when it does, so that a picture swapped
     beside the page shows at the next load and none is fetched twice for nothing.
@@ -18,10 +22,42 @@ import gzip
 import http.server
 import io
 import os
+import re
 import sys
 import threading
 
-COMPRESSED = ('.html', '.js', '.wasm', '.bmp', '.txt', '.css', '.svg', '.json')
+COMPRESSED = ('.html', '.js', '.wasm', '.bmp', '.txt', '.css', '.svg', '.json', '.webmanifest')
+
+CODING = re.compile(r"[!#$%&'*+.^_`|~0-9a-z-]+")
+QUALITY = re.compile(r'0(\.[0-9]{0,3})?|1(\.0{0,3})?')
+
+
+def chosen_coding(accept_encoding, offered):
+    """The coding of offered (the server's, the one it prefers first) that an Accept-Encoding
+    header accepts with the highest weight, or None for the plain answer: where it accepts none of
+    them, and where the header is malformed. A coding named in the header has its own weight, and
+    the rest have that of "*" where it is named, so that "*, gzip;q=0" refuses gzip."""
+    weights = {}
+    for element in accept_encoding.split(','):
+        name, weighted, weight = element.partition(';')
+        name = name.strip().lower()
+        if not name and not weighted:
+            continue  # a list may hold empty elements
+        if not CODING.fullmatch(name):
+            return None
+        quality = 1.0
+        if weighted:
+            key, _, value = weight.strip().partition('=')
+            if key.lower() != 'q' or not QUALITY.fullmatch(value):
+                return None
+            quality = float(value)
+        weights.setdefault(name, quality)
+    best, best_quality = None, 0.0
+    for coding in offered:
+        quality = weights.get(coding, weights.get('*', 0.0))
+        if quality > best_quality:
+            best, best_quality = coding, quality
+    return best
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
@@ -30,13 +66,17 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
     compressed_copies = {}
     copies_lock = threading.Lock()
 
-    def accepts_gzip(self):
-        for coding in self.headers.get('Accept-Encoding', '').split(','):
-            name, _, quality = coding.strip().partition(';')
-            if name.strip().lower() in ('gzip', '*'):
-                q = quality.strip()
-                return not (q.startswith('q=') and float(q[2:] or 0) == 0)
-        return False
+    def accepted_coding(self, offered):
+        # Several lines of the header are one list.
+        return chosen_coding(','.join(self.headers.get_all('Accept-Encoding', [])), offered)
+
+    def brotli_copy(self, path, status):
+        """The file's Brotli copy, made beside it from this version of it, or None."""
+        copy = path + '.br'
+        try:
+            return copy if os.stat(copy).st_mtime_ns == status.st_mtime_ns else None
+        except OSError:
+            return None
 
     def compressed(self, path, version):
         key = (path, version)
@@ -57,15 +97,23 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             return super().send_head()
         status = os.stat(path)
         version = (status.st_size, status.st_mtime_ns)
-        compressible = path.endswith(COMPRESSED)
-        zipped = compressible and self.accepts_gzip()
-        tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-gzip' if zipped else '')
+        # Brotli first, where a copy was made; gzip where the file shrinks.
+        brotli_copy = self.brotli_copy(path, status)
+        offered = ('br',) * (brotli_copy is not None) + ('gzip',) * path.endswith(COMPRESSED)
+        coding = self.accepted_coding(offered)
+        brotli = brotli_copy if coding == 'br' else None
+        zipped = coding == 'gzip'
+        compressible = bool(offered)
+        tag = '"%x-%x%s"' % (status.st_size, status.st_mtime_ns, '-' + coding if coding else '')
         if tag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
             self.send_response(304)
             self.send_version_headers(tag, status, compressible)
             self.end_headers()
             return None
-        if zipped:
+        if brotli:
+            body = open(brotli, 'rb')
+            length = os.fstat(body.fileno()).st_size
+        elif zipped:
             body = io.BytesIO(self.compressed(path, version))
             length = len(body.getvalue())
         else:
@@ -74,8 +122,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Length', str(length))
-        if zipped:
-            self.send_header('Content-Encoding', 'gzip')
+        if coding:
+            self.send_header('Content-Encoding', coding)
         self.send_version_headers(tag, status, compressible)
         self.end_headers()
         return body

@@ -13,6 +13,7 @@ if [ "${1:-}" != --linux-only ]; then
   windows_build=$PWD/build-win
   bash scripts/build-web.sh -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   web_build=$PWD/out/web
+  bash scripts/install-deps.sh web-tests
   bash scripts/install-browser-driver.sh build/browser-node
 fi
 bash scripts/build.sh -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DSEASIDE_WINDOWS_BUILD="$windows_build" \

@@ -24,17 +24,17 @@ def quit_driver(driver):
     driver.quit()
 
 
-# The phone's cases emulate one, and touch it, through Chromium's DevTools protocol (execute_cdp_cmd).
-NO_DEVTOOLS = {'devtools_protocol': "the phone's emulation and its touches go through Chromium's own DevTools protocol"}
-
 ENGINES = {
     'chromium': Engine(name='chromium', start=headless_chromium.start, stop=quit_driver, press=press_through_selenium,
                        console=lambda driver: driver.get_log('browser'), lacks={}),
     'firefox': Engine(name='firefox', start=headless_firefox.start, stop=quit_driver, press=headless_firefox.press,
-                      console=page_console.read, lacks=NO_DEVTOOLS),
+                      console=page_console.read, lacks={}),
     'webkit': Engine(name='webkit', start=webkit_under_xvfb.start, stop=webkit_under_xvfb.stop,
                      press=press_through_selenium, console=page_console.read, lacks={
-                         **NO_DEVTOOLS,
+                         'trusted_touch':
+                             "WebKitGTK's driver delivers touch actions as a mouse: the fingers there are pointer "
+                             "events a script makes inside the page, which the browser neither takes as a "
+                             "person's act nor hands to its own gestures",
                          'tab_after_a_held_key':
                              "WebKit lets a page open a window only within a second or so of a person's act "
                              "(a key down, not its holding), and the ship reaches the video line seconds after "

@@ -29,11 +29,17 @@ function asked_for(url) {
   return error || url;
 }
 
-async function start({profile, window, ratio, executable}) {
+// What a phone's touch screen tells a page: a coarse pointer that cannot hover, and five fingers.
+const TOUCH_SCREEN = {
+  'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1, 'dom.maxtouchpoints.testing.value': 5,
+};
+
+async function start({profile, window, ratio, executable, touch_screen}) {
   browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', executablePath: executable, headless: true,
     userDataDir: profile, args: ['--width=' + window[0], '--height=' + window[1]],
     extraPrefsFirefox: {
+      ...(touch_screen ? TOUCH_SCREEN : {}),
       'layout.css.devPixelsPerPx': String(ratio),
       // puppeteer turns the popup blocker off: then no tab could be blocked.
       'dom.disable_open_during_load': true,
@@ -72,6 +78,22 @@ const operations = {
   async key({kind, key}) {
     await send('input.performActions', {
       context: tab, actions: [{type: 'key', id: 'keyboard', actions: [{type: kind, value: key}]}]});
+  },
+  // A finger's steps, WebDriver's pointer actions (pointerMove, pointerDown, pointerUp) of a touch:
+  // each finger is a pointer of its own, kept down from one call to the next until it is lifted.
+  async touch({finger, steps}) {
+    await send('input.performActions', {
+      context: tab, actions: [{type: 'pointer', id: 'finger ' + finger, parameters: {pointerType: 'touch'}, actions: steps}]});
+  },
+  // The attributes of each button that the accessibility tree gives that name.
+  async buttons_named({name}) {
+    const found = await send('browsingContext.locateNodes', {
+      context: tab, locator: {type: 'accessibility', value: {role: 'button', name}}});
+    return found.nodes.map(node => node.value.attributes);
+  },
+  // The page's size, as a phone's screen gives it, whatever the window's (which has a least width).
+  async viewport({width, height}) {
+    await send('browsingContext.setViewport', {context: tab, viewport: {width, height}});
   },
   async tabs() {
     return (await tabs()).map(context => context.context);

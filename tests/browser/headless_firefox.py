@@ -15,7 +15,7 @@ FIREFOX = '/usr/bin/firefox-esr'
 class Driver:
     """The Node driver's process, and selenium's names for what it does."""
 
-    def __init__(self, profile, window, ratio):
+    def __init__(self, profile, window, ratio, touch_screen):
         modules = os.environ.get('SEASIDE_NODE_MODULES', '')
         if not os.path.isdir(os.path.join(modules, 'puppeteer-core')):
             raise RuntimeError('no puppeteer-core in %s: scripts/install-browser-driver.sh installs it' % modules)
@@ -24,7 +24,8 @@ class Driver:
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.switch_to = self  # driver.switch_to.window(handle), as selenium has it
         try:
-            self.call('start', profile=profile, window=list(window), ratio=ratio, executable=FIREFOX)
+            self.call('start', profile=profile, window=list(window), ratio=ratio, executable=FIREFOX,
+                      touch_screen=touch_screen)
         except BaseException:
             self.quit()
             raise
@@ -64,6 +65,10 @@ class Driver:
     def window(self, handle):
         self.call('switch', handle=handle)
 
+    def buttons_named(self, name):
+        """The attributes of each button that the browser's accessibility tree names so."""
+        return self.call('buttons_named', name=name)
+
     def set_window_size(self, width, height):
         self.call('resize', width=width, height=height)
 
@@ -77,10 +82,10 @@ class Driver:
                 self.process.wait()
 
 
-def start(profile, window, ratio):
+def start(profile, window, ratio, touch_screen=False):
     """A fresh Firefox with its profile in that folder, a window of that size in CSS pixels, and that
-    many device pixels to one."""
-    return Driver(profile, window, ratio)
+    many device pixels to one; with a touch screen's coarse pointer where asked."""
+    return Driver(profile, window, ratio, touch_screen)
 
 
 def press(driver, kind, key):

@@ -14,12 +14,14 @@
 //                 the line and the other rectangles is black,
 //       "ship", "lollipop": the corner each picture is drawn at, or null where none of it shows,
 //       "scene": "" when the frame is the scene of those buffers with the pictures there.
+//       "lit": how many pixels of the line's rectangle and of each further one are not black.
 //     The real pictures carry no marks: they are looked for around where they start.
 
 #include "scene_pictures.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -149,6 +151,20 @@ std::string take_scene(const picture& shot, int factor, point at, const page_par
     return {};
 }
 
+// How many pixels of each part are not black, as a JSON list.
+std::string json_lit(const picture& shot, const page_parts& parts) {
+    std::string text(1, '[');
+    for (const rectangle& part : parts.parts) {
+        int lit = 0;
+        for (int y = std::max(0, part.top); y < std::min(shot.height, part.bottom); ++y)
+            for (int x = std::max(0, part.left); x < std::min(shot.width, part.right); ++x)
+                lit += shot.at(x, y) != 0;
+        if (text.size() > 1) text += ", ";
+        text += std::to_string(lit);
+    }
+    return text + "]";
+}
+
 scene_buffers buffers_named(const std::string& name) {
     if (name == "standard") return standard_buffers();
     if (name == "real") return real_buffers();
@@ -178,7 +194,8 @@ std::string judgement(const std::string& request) {
     for (rectangle part; words >> part.left >> part.top >> part.right >> part.bottom;) parts.parts.push_back(part);
     const scene_buffers buffers = buffers_named(buffers_name);
     picture scene;
-    const std::string layout = take_scene(read_png(file), factor, at, parts, scene);
+    const picture shot = read_png(file);
+    const std::string layout = take_scene(shot, factor, at, parts, scene);
     std::optional<point> ship, lollipop;
     std::string why = "no scene";
     if (layout.empty()) {
@@ -192,7 +209,8 @@ std::string judgement(const std::string& request) {
         why = difference(scene, composed(buffers, ship, lollipop));
     }
     return "{\"layout\": " + json_text(layout) + ", \"ship\": " + json_point(ship) +
-           ", \"lollipop\": " + json_point(lollipop) + ", \"scene\": " + json_text(why) + "}";
+           ", \"lollipop\": " + json_point(lollipop) + ", \"scene\": " + json_text(why) +
+           ", \"lit\": " + json_lit(shot, parts) + "}";
 }
 
 void write_pictures(const std::string& folder) {

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Which keys the page keeps from the browser: the arrows, the keypad, Escape and Alt+Enter, and
-no other; keys with Ctrl, Alt or Meta, and Tab, do what the browser does with them. A listener of
-the test's own, run after the page's, reads whether each key's default was prevented.
+"""Which keys the page keeps from the browser: the arrows, the keypad, Escape and Left Alt+Enter,
+and no other; keys with Ctrl, Alt or Meta, and Tab, do what the browser does with them, Right
+Alt+Enter too, which asks for no full screen. A listener of the test's own, run after the page's,
+reads whether each key's default was prevented.
 
     page_keys_test.py PAGE_FOLDER PAGE_FRAMES --list | CASE   as page_test.py
 """
@@ -13,9 +14,22 @@ from page_test import first_unmet, keys, scene_difference, ship_within
 
 KEY_WATCH = """
 window.keysSeen = [];
-addEventListener('keydown', e => keysSeen.push(
-    [e.code, e.ctrlKey, e.altKey, e.metaKey, e.defaultPrevented]));
+window.rightAltHeld = false;
+addEventListener('keydown', e => {
+    if (e.code === 'AltRight') rightAltHeld = true;
+    keysSeen.push([e.code, e.ctrlKey, e.altKey, e.metaKey, e.defaultPrevented, rightAltHeld]);
+});
+addEventListener('keyup', e => { if (e.code === 'AltRight') rightAltHeld = false; });
+window.fullScreenAsked = 0;
+const askForFullScreen = Element.prototype.requestFullscreen;
+Element.prototype.requestFullscreen = function() {
+    ++fullScreenAsked;
+    return askForFullScreen.apply(this, arguments);
+};
 """
+
+# WebDriver's right Alt, which selenium's Keys does not name.
+RIGHT_ALT = '\ue052'
 
 
 def press(run, key, *modifiers):
@@ -33,6 +47,19 @@ def keeps_only_the_scenes_keys(run):
     run.wait_for_scene()
     if run.driver.execute_script("return document.activeElement !== document.getElementById('scene')"):
         run.fail('the scene does not have the focus at the start')
+    # The right Alt is AltGr on many keyboards: with Enter it is Enter, which the browser has and
+    # which switches nothing, and with a letter the letter, the browser's too.
+    for key in (Keys.ENTER, 'q'):
+        press(run, key, RIGHT_ALT)
+    run.wait_for('the right Alt and its keys heard', lambda f: '' if run.driver.execute_script(
+        "return keysSeen.filter(k => k[5] && k[0] !== 'AltRight').length === 2") else 'not yet')
+    with_right_alt = run.driver.execute_script("return keysSeen.filter(k => k[5] && k[0] !== 'AltRight')")
+    kept = [key[0] for key in with_right_alt if key[4]]
+    if kept:
+        run.fail('keys with the right Alt kept from the browser: %s' % ', '.join(kept))
+    if run.driver.execute_script('return fullScreenAsked') != 0:
+        run.fail('Right Alt+Enter asked for full screen')
+    run.driver.execute_script('keysSeen = []')
     # (what is pressed, with which modifiers, its code and modifiers as the page hears it, kept)
     table = [
         ((Keys.TAB,), ('Tab', False, False, False), False),
@@ -58,6 +85,9 @@ def keeps_only_the_scenes_keys(run):
              for _, heard, kept in table if seen.get(heard) != kept]
     if wrong:
         run.fail('keys the page handles wrongly: %s' % ', '.join(wrong))
+    if run.driver.execute_script('return fullScreenAsked') != 1:
+        run.fail('Left Alt+Enter asked for full screen %d times, not once'
+                 % run.driver.execute_script('return fullScreenAsked'))
     # Tab took the focus away from the canvas, to the next of the page or out of it to the
     # browser's own (WebKit's), and the arrows still steer.
     if run.driver.execute_script("return document.activeElement === document.getElementById('scene') && "

@@ -74,6 +74,8 @@ class Frame:
         self.ship = judged['ship']
         self.lollipop = judged['lollipop']
         self.scene = judged['scene']
+        # How many pixels of the line and of each control are not black.
+        self.lit = judged['lit']
 
 
 def scene_difference(f):
@@ -141,7 +143,7 @@ class PageRun:
     # odd height: a page centred without rounding to whole device pixels would blur every edge of the
     # scene's pixels.
     def __init__(self, engine, page, frames_tool, name, pictures='standard', window=(800, 600), ratio=1,
-                 before_page='', placement=placement_fault):
+                 before_page='', placement=placement_fault, serving=None):
         self.engine = engine
         self.name = name
         # How the canvas must be placed on the page; pages with more than the line have other rules.
@@ -149,12 +151,12 @@ class PageRun:
         self.judge = self.server = self.driver = None
         self.folder = tempfile.mkdtemp(prefix='seaside-page-')
         try:
-            self.start(page, frames_tool, pictures, window, ratio, before_page)
+            self.start(page, frames_tool, pictures, window, ratio, before_page, serving or {})
         except BaseException:
             self.close()
             raise
 
-    def start(self, page, frames_tool, pictures, window, ratio, before_page):
+    def start(self, page, frames_tool, pictures, window, ratio, before_page, serving):
         self.site = os.path.join(self.folder, 'site')
         shutil.copytree(page, self.site)
         # "standard": the suite's pictures; "real": the page's own; "missing:" with the names left out.
@@ -172,10 +174,19 @@ class PageRun:
             const lost = () => { window.focusLosses = (window.focusLosses || 0) + 1; };
             addEventListener('blur', lost);
             document.addEventListener('visibilitychange', () => { if (document.hidden) lost(); });"""
-        self.server, self.address = case_server.serve(self.site, counting + page_console.KEEPER + before_page)
-        self.driver = self.engine.start(os.path.join(self.folder, 'profile'), window, ratio)
+        # How the server treats some files (case_server.serve's held_back and retyped): the files held
+        # back are answered once the case calls let_through().
+        self.server, self.address = case_server.serve(self.site, counting + page_console.KEEPER + before_page,
+                                                      **serving)
+        self.driver = self.start_browser(os.path.join(self.folder, 'profile'), window, ratio)
         self.console = []
         self.shots = 0
+
+    def start_browser(self, profile, window, ratio):
+        return self.engine.start(profile, window, ratio)
+
+    def let_through(self):
+        self.server.let_through.set()
 
     def close(self):
         try:
@@ -183,6 +194,7 @@ class PageRun:
                 self.engine.stop(self.driver)
         finally:
             if self.server:
+                self.server.let_through.set()
                 self.server.shutdown()
             if self.judge:
                 self.judge.stdin.close()
@@ -220,7 +232,9 @@ class PageRun:
         with open(shot, 'wb') as out:
             out.write(png)
         left, top = placement['box'][:2]
-        parts = placement['line'] + [edge for control in placement['controls'] for edge in control]
+        # A control's rounded corners may tint one device pixel beyond its box (Firefox's do).
+        parts = placement['line'] + [edge + grow for control in placement['controls']
+                                     for edge, grow in zip(control, (-1, -1, 1, 1))]
         self.judge.stdin.write('%s %d %d %d %s %s\n' % (
             shot, placement['factor'], left, top, self.buffers, ' '.join('%d' % edge for edge in parts)))
         self.judge.stdin.flush()

@@ -1,7 +1,6 @@
 #!/usr/bin/python3
-"""The page on a phone: Chromium's emulation of a 390 x 844 screen at three device pixels to one,
-with touch, the fingers put down, moved and lifted through the DevTools protocol as the screen
-would; and the first touch on a desktop's page.
+"""The page on a phone of 390 x 844 CSS pixels at three device pixels to one, its fingers put down,
+moved and lifted as each engine can (touch_screens.py); and the first touch on a desktop's page.
 
     page_touch_test.py PAGE_FOLDER PAGE_FRAMES --list | CASE   as page_test.py
 """
@@ -10,10 +9,11 @@ import sys
 import time
 
 import page_test
-from page_test import SCENE_HEIGHT, SCENE_WIDTH, corners_around, first_unmet, scene_difference, ship_within
+import touch_screens
+from page_test import SCENE_HEIGHT, SCENE_WIDTH, corners_around, first_unmet, keys, scene_difference, ship_within
 
-# The device's three pixels to one are Chromium's own (--force-device-scale-factor): emulated, they
-# blur the edges of the scene's pixels, which a real factor keeps sharp.
+# The device's three pixels to one are the browser's own (Chromium's --force-device-scale-factor):
+# emulated, they blur the edges of the scene's pixels, which a real factor keeps sharp.
 UPRIGHT = {'width': 390, 'height': 844, 'deviceScaleFactor': 0, 'mobile': True,
            'screenOrientation': {'type': 'portraitPrimary', 'angle': 0}}
 ON_ITS_SIDE = dict(UPRIGHT, width=844, height=390, screenOrientation={'type': 'landscapePrimary', 'angle': 90})
@@ -48,56 +48,73 @@ def touch_placement_fault(p):
             return 'the control %s at %s covers the scene at %s' % (name, control, p['scene'])
         if control[0] < 0 or control[1] < 0 or control[2] > p['page'][0] or control[3] > p['page'][1]:
             return 'the control %s at %s is not within the page of %s' % (name, control, p['page'])
-    if p['line'][2] > p['line'][0] and overlap(p['line'], p['scene']):
-        return 'the line at %s covers the scene at %s' % (p['line'], p['scene'])
+    if p['line'][2] > p['line'][0]:
+        if overlap(p['line'], p['scene']):
+            return 'the line at %s covers the scene at %s' % (p['line'], p['scene'])
+        for name, control in zip(ARROWS, p['controls']):
+            if overlap(control, p['line']):
+                return 'the line at %s covers the control %s at %s' % (p['line'], name, control)
     return ''
 
 
 class TouchRun(page_test.PageRun):
-    """A page on an emulated phone, or on the desktop's window where screen is None, and its fingers."""
+    """A page on a phone, or on the desktop's window where screen is None, and its fingers."""
 
-    def __init__(self, engine, page, frames_tool, name, screen=UPRIGHT, **setup):
-        # Skipped before any browser starts where the engine has no DevTools protocol to touch with.
-        if 'devtools_protocol' in engine.lacks:
-            raise page_test.CaseSkipped(engine.lacks['devtools_protocol'])
+    def __init__(self, engine, page, frames_tool, name, screen=UPRIGHT, needs=None, **setup):
+        # Skipped before any browser starts where the engine cannot do what the case needs.
+        if needs in engine.lacks:
+            raise page_test.CaseSkipped(engine.lacks[needs])
+        self.screens = touch_screens.SCREENS[engine.name]
+        self.phone = screen is not None
+        prelude = self.screens.PRELUDE + (touch_screens.PHONE_PRELUDE.get(engine.name, '') if self.phone else '')
+        setup = dict(setup, before_page=prelude + setup.get('before_page', ''))
         if screen:
             setup = dict(setup, window=(screen['width'], screen['height']), ratio=3)
         super().__init__(engine, page, frames_tool, name, placement=touch_placement_fault, **setup)
         self.fingers = {}
+        self.screen = self.screens(self.driver, self.phone)
         if screen:
             self.turn(screen)
-            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    def start_browser(self, profile, window, ratio):
+        return self.screens.start(profile, window, ratio, self.phone)
 
     def turn(self, screen):
-        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', screen)
+        self.screen.turn(screen)
 
     def centre(self, name):
         box = self.driver.execute_script(
             "return document.querySelector('#controls button[aria-label=\"%s\"]').getBoundingClientRect().toJSON()" % name)
         return box['x'] + box['width'] / 2, box['y'] + box['height'] / 2
 
-    def touches(self, kind, points):
-        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
-            'type': kind, 'touchPoints': [{'x': x, 'y': y, 'id': finger} for finger, (x, y) in points.items()]})
-
     def put(self, finger, at):
         """A finger put down at a control's name or at a point of the page, in CSS pixels."""
         self.fingers[finger] = self.centre(at) if isinstance(at, str) else at
-        self.touches('touchStart', self.fingers)
+        self.screen.down(self.fingers, finger)
 
     def slide(self, finger, to, steps=4):
         x0, y0 = self.fingers[finger]
         x1, y1 = self.centre(to) if isinstance(to, str) else to
         for step in range(1, steps + 1):
             self.fingers[finger] = (x0 + (x1 - x0) * step / steps, y0 + (y1 - y0) * step / steps)
-            self.touches('touchMove', self.fingers)
+            self.screen.move(self.fingers, finger)
 
     def lift(self, finger):
-        self.touches('touchEnd', {finger: self.fingers.pop(finger)})
+        self.screen.up(self.fingers, finger)
+        del self.fingers[finger]
 
     def held(self):
         return self.driver.execute_script(
             "return [...document.querySelectorAll('#controls button.held')].map(b => b.getAttribute('aria-label'))")
+
+
+def arrows_named(run, name):
+    """The arrow that each button the browser names so holds, by its scan code."""
+    if hasattr(run.driver, 'buttons_named'):
+        return [button.get('data-arrow') for button in run.driver.buttons_named(name)]
+    from selenium.webdriver.common.by import By
+    return [button.get_attribute('data-arrow') for button in run.driver.find_elements(By.CSS_SELECTOR, 'button')
+            if button.accessible_name == name]
 
 
 def boxes(f):
@@ -126,10 +143,9 @@ def shows_named_controls_below_the_scene(run):
     run.open()
     f = run.wait_for('scene with its controls below it', lambda f: first_unmet(
         scene_difference(f), '' if len(f.placement['controls']) == 4 else 'no controls show'))
-    from selenium.webdriver.common.by import By
-    names = [b.accessible_name for b in run.driver.find_elements(By.CSS_SELECTOR, '#controls button')]
-    if names != list(ARROWS):
-        run.fail('the controls are named %s, not %s' % (names, list(ARROWS)))
+    arrows = {name: arrows_named(run, name) for name in ARROWS}
+    if arrows != dict(zip(ARROWS, ([code] for code in ('75', '77', '72', '80')))):
+        run.fail('the buttons named %s hold the arrows %s' % (', '.join(ARROWS), arrows))
     scene, controls = boxes(f)
     if f.placement['factor'] != 2:
         run.fail('the scene is shown at %d times, not twice, with the controls below it' % f.placement['factor'], f)
@@ -137,6 +153,10 @@ def shows_named_controls_below_the_scene(run):
         run.fail('the controls %s are not all below the scene at %s' % (controls, scene), f)
     if not controls['Right'][2] <= controls['Up'][0]:
         run.fail('left and right are not to the left of up and down: %s' % controls, f)
+    # Where thumbs rest: at the screen's foot.
+    foot = f.placement['page'][1] - max(c[3] for c in controls.values())
+    if not 0 <= foot <= 16 * 3:
+        run.fail('the controls end %d device pixels above the screen\'s foot: %s' % (foot, controls), f)
     said = run.message()
     if not said or 'arrows' not in said['text'] or 'Hold' not in said['text']:
         run.fail('the page does not say how to steer by touch: %s' % said)
@@ -293,15 +313,139 @@ def shows_the_controls_at_the_first_touch(run):
     run.let_go(Keys.ARROW_DOWN)
 
 
+# Each text the line shows, as it is laid out when it shows: its words, each with the top of its row
+# and whether it lies on the screen.
+WORDS_WATCH = """
+window.linesLaidOut = [];
+document.addEventListener('DOMContentLoaded', () => {
+  const line = document.getElementById('message');
+  const lay_out = () => {
+    if (line.hidden) return;
+    const words = [];
+    const texts = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+    for (let text; (text = texts.nextNode());) {
+      for (const word of text.data.matchAll(/\\S+/g)) {
+        const range = document.createRange();
+        range.setStart(text, word.index);
+        range.setEnd(text, word.index + word[0].length);
+        const box = range.getBoundingClientRect();
+        words.push([word[0], box.top, box.left >= 0 && box.top >= 0 && box.right <= innerWidth + 0.5 &&
+                                      box.bottom <= innerHeight + 0.5]);
+      }
+    }
+    linesLaidOut.push({text: line.textContent, words});
+  };
+  lay_out();
+  new MutationObserver(lay_out).observe(line, {childList: true, subtree: true, characterData: true, attributes: true});
+});
+"""
+
+
+def laid_out_whole(shown):
+    """'' when every word of the line lies on the screen and each row of it but the last ends a
+    phrase (a stop, a colon or a semicolon): no word is left alone on a row, none is cut off."""
+    rows = []
+    for word, top, on_screen in shown['words']:
+        if not on_screen:
+            return '"%s" lies off the screen in %s' % (word, repr(shown['text']))
+        if rows and abs(rows[-1][0] - top) < 2:
+            rows[-1][1].append(word)
+        else:
+            rows.append((top, [word]))
+    if any(words[-1][-1] not in '.;:' for _, words in rows[:-1]):
+        return 'the line breaks inside a phrase: %s' % [' '.join(words) for _, words in rows]
+    return ''
+
+
+def lines_laid_out_whole(run, *beginnings):
+    """'' when the line has shown a text of each beginning, and every text it showed was laid out
+    whole."""
+    shown = run.driver.execute_script('return linesLaidOut')
+    for beginning in beginnings:
+        if not any(each['text'].startswith(beginning) for each in shown):
+            return 'the line has not said "%s..." yet: it said %s' % (beginning, [each['text'] for each in shown])
+    return first_unmet(*(laid_out_whole(each) for each in shown))
+
+
+# What the page is and shows before the program has come: its size, how wide and tall its content
+# is, and the line.
+BEFORE_THE_PROGRAM = """
+const root = document.documentElement;
+const widest = Math.max(...[...document.body.querySelectorAll('*')].map(e => e.getBoundingClientRect().right));
+const line = document.getElementById('message');
+return {page: [innerWidth, innerHeight], content: [root.scrollWidth, root.scrollHeight, widest],
+        zoom: visualViewport.scale, text: line.hidden ? '' : line.textContent};
+"""
+
+
+def fits_the_phone_from_its_first_paint(run):
+    """Upright and on its side, while the program is held back: the page is the screen's size and
+    nothing in it wider, and the line says it is loading, drawn on the screen; then the scene."""
+    run.open()
+    for screen in (UPRIGHT, ON_ITS_SIDE):
+        run.turn(screen)
+
+        def loading_on_the_screen(f):
+            page = run.driver.execute_script(BEFORE_THE_PROGRAM)
+            size = [screen['width'], screen['height']] if run.screen.GIVES_THE_SCREENS_SIZE else page['page']
+            if not page['text'].startswith('Loading'):
+                return 'the page says %s, not that it is loading' % repr(page['text'])
+            if page['page'] != size or page['zoom'] != 1 or max(page['content'][0], page['content'][2]) > size[0] or \
+                    page['content'][1] > size[1]:
+                return 'on a screen of %s the page is %s at a zoom of %s, its content %s wide and %s tall' % (
+                    size, page['page'], page['zoom'], page['content'][::2], page['content'][1])
+            shot = f.png[16:24]
+            if [int.from_bytes(shot[:4], 'big'), int.from_bytes(shot[4:], 'big')] != [3 * side for side in size]:
+                return 'the screenshot is not of the screen'
+            line = f.placement['line']
+            if not (0 <= line[0] and line[2] <= 3 * size[0] and 0 <= line[1] and line[3] <= 3 * size[1] and f.lit[0]):
+                return 'the line at %s is not drawn on the screen (%d of its pixels lit)' % (line, f.lit[0])
+            return ''
+        run.wait_for('page loading, on a screen of %(width)d x %(height)d' % screen, loading_on_the_screen)
+    why = lines_laid_out_whole(run, 'Loading')
+    if why:
+        run.fail(why)
+    run.let_through()
+    run.turn(UPRIGHT)
+    run.wait_for_scene()
+
+
+def ends_with_the_controls_gone_and_the_words_whole(run):
+    """The hint and the end laid out whole upright; after Escape no control shows, nor comes back at
+    a touch, and the scene takes their room."""
+    run.open()
+    run.wait_for('scene with its controls', lambda f: first_unmet(
+        scene_difference(f), '' if len(f.placement['controls']) == 4 else 'no controls show'))
+    right = run.centre('Right')
+    run.tap(keys().ESCAPE)
+    run.wait_for('end, with no controls', lambda f: first_unmet(
+        run.ended(), 'the controls still show: %s' % f.placement['controls'] if f.placement['controls'] else '',
+        scene_difference(f)))
+    run.put(1, right)
+    run.lift(1)
+    f = run.wait_for('scene with no controls after a touch', scene_difference)
+    if f.placement['controls'] or f.placement['factor'] != 2:
+        run.fail('after the end and a touch the controls are at %s, the scene at %d times' % (
+            f.placement['controls'], f.placement['factor']), f)
+    why = lines_laid_out_whole(run, 'Hold the arrows', 'The scene has ended')
+    if why:
+        run.fail(why)
+
+
 CASES = {
     'touch_controls_named_below_the_scene': (shows_named_controls_below_the_scene, {}),
     'touch_two_fingers_steer_a_diagonal': (two_fingers_steer_a_diagonal_and_one_slides_on, {}),
     'touch_slid_off_lets_go': (a_finger_slid_off_lets_go, {}),
     'touch_takes_no_swipe_zoom_selection_or_menu': (takes_no_swipe_zoom_selection_or_menu,
-                                                     {'before_page': GESTURE_WATCH}),
+                                                     {'before_page': GESTURE_WATCH, 'needs': 'trusted_touch'}),
     'touch_refits_when_the_phone_turns': (refits_beside_the_scene_when_turned, {}),
-    'touch_opens_the_video_once': (opens_the_video_once_from_a_touch, {}),
+    'touch_opens_the_video_once': (opens_the_video_once_from_a_touch, {'needs': 'trusted_touch'}),
     'touch_controls_at_the_first_touch': (shows_the_controls_at_the_first_touch, {'screen': None}),
+    'touch_first_paint_fits_the_phone': (fits_the_phone_from_its_first_paint,
+                                         {'serving': {'held_back': ('seaside.wasm',)},
+                                          'before_page': WORDS_WATCH}),
+    'touch_end_takes_the_controls_away': (ends_with_the_controls_gone_and_the_words_whole,
+                                          {'before_page': WORDS_WATCH}),
 }
 
 

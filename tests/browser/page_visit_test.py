@@ -150,6 +150,9 @@ CASES = {
     'visit_names_a_damaged_wasm': (names_what_failed(damaged('seaside.wasm'), 'seaside.wasm'), {}),
     'visit_names_a_missing_program': (names_what_failed(None, 'seaside.js'),
                                       {'pictures': 'missing:seaside.js'}),
+    # A host that sends seaside.wasm as bytes of no known type: compiled once it has come.
+    'visit_runs_a_wasm_of_no_known_type': (page_test.fits_the_page,
+                                           {'serving': {'retyped': {'seaside.wasm': 'application/octet-stream'}}}),
     'visit_shows_the_programs_icon': (shows_the_programs_icon, {}),
     'visit_fetches_everything_at_once': (fetches_everything_at_once, {}),
     'visit_shows_pictures_swapped_beside_it': (shows_pictures_swapped_beside_it, {}),

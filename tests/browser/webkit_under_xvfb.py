@@ -8,9 +8,10 @@ MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
 
 
 def xvfb():
-    """An Xvfb on a display number of its own choosing, large enough for the cases' windows at 2 ×."""
+    """An Xvfb on a display number of its own choosing, large enough for the cases' windows at 2 × and
+    a phone's at 3 ×."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '2800x2000x24', '-nolisten', 'tcp'],
+    server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '2800x2800x24', '-nolisten', 'tcp'],
                               pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as told:

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <ostream>
 #include <random>
@@ -451,13 +452,6 @@ INSTANTIATE_TEST_SUITE_P(
         refusal_case{"width_most_negative", patched32(bf::width_field, as_u32(INT_MIN)), load_result::bad_header},
         refusal_case{"height_0", patched32(bf::height_field, 0), load_result::bad_header},
         refusal_case{"height_most_negative", patched32(bf::height_field, as_u32(INT_MIN)), load_result::bad_header},
-        refusal_case{"bits_0", patched16(bf::bits_field, 0), load_result::bad_header},
-        refusal_case{"bits_2", patched16(bf::bits_field, 2), load_result::bad_header},
-        refusal_case{"bits_7", patched16(bf::bits_field, 7), load_result::bad_header},
-        refusal_case{"bits_15", patched16(bf::bits_field, 15), load_result::bad_header},
-        refusal_case{"bits_33", patched16(bf::bits_field, 33), load_result::bad_header},
-        refusal_case{"bits_64", patched16(bf::bits_field, 64), load_result::bad_header},
-        refusal_case{"bits_largest", patched16(bf::bits_field, 0xFFFF), load_result::bad_header},
         refusal_case{"rle8", indexed_with_compression(8, 1), load_result::bad_header},
         refusal_case{"rle4", indexed_with_compression(4, 2), load_result::bad_header},
         refusal_case{"jpeg", patched32(bf::compression_field, 4), load_result::bad_header},
@@ -473,6 +467,26 @@ INSTANTIATE_TEST_SUITE_P(
         refusal_case{"core_planes_2", patched16(22, 2, valid_file(12)), load_result::bad_header},
         refusal_case{"core_bits_33", patched16(24, 33, valid_file(12)), load_result::bad_header}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A BMP has six depths: every other one is refused before the buffer is touched, and the six pass
+// the header's checks, whatever the rows then hold.
+TEST(bitmap_refusals, every_depth_but_1_4_8_16_24_and_32) {
+    std::vector<std::uint32_t> depths(65);
+    std::iota(depths.begin(), depths.end(), 0u);
+    depths.push_back(0xFFFF);
+    for (const std::uint32_t bits : depths) {
+        const std::vector<std::uint8_t> file = patched16(bf::bits_field, static_cast<std::uint16_t>(bits));
+        image dest = make_buffer(3, 2);
+        const load_result result = load_bitmap_from_memory(file.data(), file.size(), &dest);
+        const bool a_bmp_depth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        if (a_bmp_depth) {
+            EXPECT_NE(result, load_result::bad_header) << bits;
+        } else {
+            EXPECT_EQ(result, load_result::bad_header) << bits;
+            EXPECT_TRUE(same_pixels(dest, make_buffer(3, 2).pixels())) << bits;
+        }
+    }
+}
 
 TEST(bitmap_refusals, a_null_destination_is_no_image) {
     const std::vector<std::uint8_t> file = valid_file();

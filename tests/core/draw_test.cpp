@@ -1,10 +1,12 @@
 #include "core/drawing/draw.h"
+#include "core/drawing/keyed_row.h"
 #include "core/pixels/image.h"
 #include "pixel_check.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <iomanip>
 #include <ostream>
@@ -121,6 +123,18 @@ TEST(draw_clipping, a_source_larger_than_the_target_covers_it_on_all_four_sides)
     draw_image(&target, -2.0f, -3.0f, &source, draw_mode::copy);
     EXPECT_TRUE(same_pixels(target, copied(target, source, -2, -3)));
 }
+
+// The frame's top row with the ship hanging over its left edge, as the scene draws it at x = -3:
+// run in a constant expression, where a pointer formed before the row is an error that clang
+// reports, although nothing is written through it and no check at run time sees it.
+constexpr std::array<std::uint32_t, 4> keyed_top_row_over_the_left_edge() {
+    std::array<std::uint32_t, 4> row{};
+    const std::array<opaque_run, 2> runs{{{2, 2, 0}, {5, 3, 2}}};  // source columns 2-3 and 5-7
+    const std::array<std::uint32_t, 5> colours{1, 2, 3, 4, 5};
+    key_row(row.data(), -3, runs, colours.data(), 3, 7);  // the target's 4 columns are the source's 3 to 6
+    return row;
+}
+static_assert(keyed_top_row_over_the_left_edge() == std::array<std::uint32_t, 4>{2, 0, 3, 4});
 
 // ---- What each mode writes ----
 

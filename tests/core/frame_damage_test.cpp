@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <mutex>
 #include <ostream>
+#include <string>
 #include <vector>
 
 void PrintTo(const rect& r, std::ostream* out) {
@@ -129,30 +130,44 @@ TEST_F(frame_damage, pictures_moved_apart_mark_a_rectangle_each) {
     EXPECT_TRUE(screen_as_drawn_whole());
 }
 
-TEST_F(frame_damage, a_picture_reloaded_between_frames_marks_where_it_is_drawn) {
-    play(scene_at(5, 4));
-    taken();
+// A picture changed between two frames, each way the facility's calls or a test change one, is
+// drawn again where its old version wrote and where its new one does.
+struct change_case {
+    const char* name;
+    void (*change)(image_handle picture);
+    friend void PrintTo(const change_case& c, std::ostream* out) { *out << c.name; }
+};
+
+void reload_with_one_pixel_of_colour(image_handle picture) {
     bitmap_fixture::description d;
     d.width = 4;
     d.height = 3;
     d.values.assign(12, 0x00FF00FF);
-    d.values[5] = 0x123456;  // the one pixel of colour, at (1, 1)
+    d.values[5] = 0x123456;  // at (1, 1)
     const std::vector<std::uint8_t> file = bitmap_fixture::build(d);
-    ASSERT_EQ(load_bitmap_from_memory(file.data(), file.size(), sprite), load_result::loaded);
+    ASSERT_EQ(load_bitmap_from_memory(file.data(), file.size(), picture), load_result::loaded);
+}
+
+void write_one_pixel(image_handle picture) { picture->writable_row(1)[2] = 0xB0; }
+
+const change_case changes[] = {
+    {"reloaded", reload_with_one_pixel_of_colour},
+    {"written", write_one_pixel},
+};
+
+class picture_changed_between_frames : public frame_damage, public testing::WithParamInterface<change_case> {};
+
+TEST_P(picture_changed_between_frames, marks_where_it_is_drawn) {
     play(scene_at(5, 4));
-    // Where the old version wrote and where the new one does.
+    taken();
+    GetParam().change(sprite);
+    play(scene_at(5, 4));
     EXPECT_EQ(taken(), (std::vector<rect>{{6, 4, 3, 3}}));
     EXPECT_TRUE(screen_as_drawn_whole());
 }
 
-TEST_F(frame_damage, a_picture_written_between_frames_marks_where_it_is_drawn) {
-    play(scene_at(5, 4));
-    taken();
-    sprite->writable_row(1)[2] = 0xB0;
-    play(scene_at(5, 4));
-    EXPECT_EQ(taken(), (std::vector<rect>{{6, 4, 3, 3}}));
-    EXPECT_TRUE(screen_as_drawn_whole());
-}
+INSTANTIATE_TEST_SUITE_P(changes, picture_changed_between_frames, testing::ValuesIn(changes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(frame_damage, a_frame_of_another_length_marks_every_line_it_names) {
     play(scene_at(5, 4));

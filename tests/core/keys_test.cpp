@@ -1,6 +1,7 @@
-#include "core/text/code_page_437.h"
+#include "core/keys/held_keys.h"
 #include "core/keys/key_queue.h"
 #include "core/keys/key_table.h"
+#include "core/text/code_page_437.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,55 @@ TEST_F(key_table, ignores_codes_outside_0_to_127) {
 
     for (int code = 0; code < key_table_size; ++code) set_key_down(code);
     for (const int code : outside) EXPECT_FALSE(key_held(code)) << code;
+}
+
+// ---- The keys held ----
+
+class held_keys : public testing::Test {
+protected:
+    void SetUp() override {
+        let_go_of_every_key();
+        clear_key_table();
+    }
+    void TearDown() override { SetUp(); }
+
+    static bool in_table(int scan_code) {
+        clear_key_table();
+        put_held_keys_into_table();
+        return key_held(scan_code);
+    }
+};
+
+// The cursor block's arrow and the keypad's digit share a base code but are two keys: letting go of
+// one leaves the other down.
+TEST_F(held_keys, the_two_keys_of_one_base_code_are_let_go_apart) {
+    hold_key(scan::extended_prefix | scan::up);
+    hold_key(scan::up);
+    let_go_of_key(scan::extended_prefix | scan::up);
+    EXPECT_TRUE(in_table(scan::up));
+    EXPECT_TRUE(is_held(scan::up));
+    EXPECT_FALSE(is_held(scan::extended_prefix | scan::up));
+    hold_key(scan::extended_prefix | scan::up);
+    let_go_of_key(scan::up);
+    EXPECT_TRUE(in_table(scan::up));
+    let_go_of_key(scan::extended_prefix | scan::up);
+    EXPECT_FALSE(in_table(scan::up));
+}
+
+TEST_F(held_keys, are_all_let_go_at_once) {
+    hold_key(scan::left_alt);
+    hold_key(scan::extended_prefix | scan::right);
+    let_go_of_every_key();
+    for (int code = 0; code < key_table_size; ++code) EXPECT_FALSE(in_table(code)) << code;
+    EXPECT_FALSE(is_held(scan::left_alt));
+}
+
+TEST_F(held_keys, ignore_codes_out_of_range) {
+    for (const int code : {-1, 0x80, 0xE080, 0x1E048, 0xE100 | scan::up}) {
+        hold_key(code);
+        EXPECT_FALSE(is_held(code)) << code;
+    }
+    for (int code = 0; code < key_table_size; ++code) EXPECT_FALSE(in_table(code)) << code;
 }
 
 // ---- The key queue ----
@@ -181,7 +231,10 @@ TEST(code_page_437, maps_ascii_to_itself) {
     for (char32_t c = 0; c < 0x80; ++c) EXPECT_EQ(code_page_437_byte(c), static_cast<int>(c));
 }
 
-TEST(code_page_437, maps_characters_of_its_upper_half_to_their_byte) {
+// The upper half's characters, each at its byte, and characters the code page has none for
+// (-1): C1 controls, Latin-1 letters it lacks, the euro, the neighbours of its blocks, and code
+// points past Unicode's end.
+TEST(code_page_437, maps_the_characters_of_its_upper_half_to_their_byte_and_no_other) {
     const struct {
         char32_t character;
         int byte;
@@ -191,14 +244,11 @@ TEST(code_page_437, maps_characters_of_its_upper_half_to_their_byte) {
         {U'\u2514', 0xC0}, {U'\u2567', 0xCF}, {U'\u2568', 0xD0}, {U'\u2580', 0xDF}, {U'\u03B1', 0xE0},
         {U'\u00DF', 0xE1}, {U'\u2229', 0xEF}, {U'\u2261', 0xF0}, {U'\u00B0', 0xF8}, {U'\u25A0', 0xFE},
         {U'\u00A0', 0xFF},
+        {0x80, -1}, {0x9F, -1}, {0xA4, -1}, {0xFE, -1}, {0x20AC, -1}, {0x2590 - 1, -1}, {0xFFFD, -1},
+        {0x1F600, -1}, {0x10FFFF, -1}, {0x110000, -1}, {0xFFFFFFFF, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(code_page_437_byte(c.character), c.byte) << std::hex << static_cast<unsigned>(c.character);
-}
-
-TEST(code_page_437, has_no_byte_for_other_characters) {
-    const char32_t others[] = {0x80, 0x9F, 0xA4, 0xFE, 0x20AC, 0x2590 - 1, 0xFFFD, 0x1F600, 0x10FFFF, 0x110000, 0xFFFFFFFF};
-    for (const char32_t c : others) EXPECT_EQ(code_page_437_byte(c), -1) << std::hex << static_cast<unsigned>(c);
 }
 
 }  // namespace

@@ -95,6 +95,40 @@ INSTANTIATE_TEST_SUITE_P(
                     desktop_case{"too_large_for_an_int", 1e300, huge, huge, 64}),
     [](const testing::TestParamInfo<desktop_case>& info) { return info.param.name; });
 
+// ---- A window's side in a desktop's units at a fractional scale ----
+
+struct units_case {
+    const char* name;
+    int pixels;
+    double scale;
+    int units;
+};
+void PrintTo(const units_case& c, std::ostream* out) { *out << c.name; }
+
+class units_for_pixels : public testing::TestWithParam<units_case> {};
+
+TEST_P(units_for_pixels, is_the_smallest_side_holding_them_off_half_pixels) {
+    const units_case c = GetParam();
+    EXPECT_EQ(units_holding(c.pixels, c.scale), c.units);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    scales, units_for_pixels,
+    testing::Values(units_case{"whole_scale_one", 550, 1.0, 550},
+                    units_case{"whole_scale_two", 1100, 2.0, 550},
+                    units_case{"whole_scale_three", 948, 3.0, 316},
+                    units_case{"exactly_at_125_percent", 550, 1.25, 440},       // 550
+                    units_case{"a_quarter_over_at_125_percent", 316, 1.25, 253},  // 316.25 shows 316
+                    units_case{"a_half_over_at_150_percent_takes_one_more", 1100, 1.5, 734},  // 1101, not 1099.5
+                    units_case{"height_at_150_percent", 632, 1.5, 422},                       // 633, not 631.5
+                    units_case{"three_quarters_over_at_175_percent", 1100, 1.75, 629},        // 1100.75 shows 1101
+                    units_case{"a_quarter_under_at_175_percent", 632, 1.75, 361},             // 631.75 shows 632
+                    units_case{"scale_under_one", 550, 0.5, 1100},
+                    units_case{"no_scale", 550, 0.0, 550},
+                    units_case{"not_a_number", 550, nan, 550},
+                    units_case{"no_pixels", 0, 1.5, 0}),
+    [](const testing::TestParamInfo<units_case>& info) { return info.param.name; });
+
 // ---- Where the frame lands ----
 
 struct centring_case {

@@ -1,16 +1,16 @@
 // The end of the process beside the window thread, whichever thread calls exit and whatever the window
 // thread is doing then. Each case runs in a process of its own (a death test) with steps of a window
-// that is none, and must end, with the status given to exit rather than in std::terminate.
+// that is none, opened by open_screen as a desktop backend opens its window, and must end, with the
+// status given to exit rather than in std::terminate.
 
-#include "core/pixels/image.h"
-#include "platform.h"
 #include "core/window_thread/window_thread.h"
+#include "platform.h"
+#include "stand_in_system.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -63,6 +63,16 @@ void close_step() { std::fputs("window closed", stderr); }
     }
 }
 
+// The window thread with these steps opens the window, as a desktop backend's open_window does.
+void open_with(window_steps steps) {
+    static window_steps given;
+    given = steps;
+    stand_in_system::window = [](int width, int height, std::string& why) {
+        return start_window_thread(width, height, given, why);
+    };
+    open_screen(8, 4, 32, 0, true, 0);
+}
+
 enum class exit_from { program_thread, window_thread };
 
 [[noreturn]] void run_the_case(window_does window, exit_from thread) {
@@ -72,7 +82,7 @@ enum class exit_from { program_thread, window_thread };
         std::_Exit(status + 1);
     }).detach();
     behaviour = window;
-    start_window_thread(8, 4, 32, {open_step, serve_step, close_step, nullptr});
+    open_with({open_step, serve_step, close_step, nullptr});
     if (thread == exit_from::window_thread) draw_frames();
     under_way.get_future().wait();
     std::exit(status);
@@ -109,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(whichever_thread, exit_called, testing::ValuesIn(ending
 
 // A library that the window thread's calls start registers an exit handler that frees what those
 // calls use, as font shaping under Wayland's decorations does. Handlers run last registered first,
-// so that one runs before the facility's; the thread must be stopped before exit runs either.
+// so that one runs before the facility's; end_program must stop the thread before exit runs either.
 std::atomic<bool> library_state_freed{false};
 
 void free_library_state() {
@@ -127,68 +137,30 @@ void serve_with_a_library() {
     }
 }
 
-[[noreturn]] void stop_then_exit() {
-    start_window_thread(8, 4, 32, {open_step, serve_with_a_library, close_step, nullptr});
+[[noreturn]] void end_the_program() {
+    open_with({open_step, serve_with_a_library, close_step, nullptr});
     under_way.get_future().wait();
-    stop_window_thread();
-    std::exit(status);
+    end_program(status);
 }
 
 TEST(stopped_before_exit, the_window_thread_is_done_before_a_library_it_started_frees_its_state) {
-    EXPECT_EXIT(stop_then_exit(), testing::ExitedWithCode(status), "^window closed$");
+    EXPECT_EXIT(end_the_program(), testing::ExitedWithCode(status), "^window closed$");
 }
 
-// Opens with steps that serve until the end of the process.
-bool open_at(int width, int height, int bits_per_pixel = 32) {
-    behaviour = window_does::serves;
-    return start_window_thread(width, height, bits_per_pixel, {open_step, serve_step, close_step, nullptr});
+// A window that cannot be shown: the thread is gone again, and says why.
+bool refuse_step(int, int, std::string& why) {
+    why = "no display";
+    return false;
 }
 
-struct refused_case {
-    const char* name;
-    int width;
-    int height;
-    int bits_per_pixel;
-    const char* reason;
-    friend void PrintTo(const refused_case& c, std::ostream* out) { *out << c.name; }
-};
+std::atomic<bool> closed_after_refusing{false};
 
-class refused_window : public testing::TestWithParam<refused_case> {};
-
-TEST_P(refused_window, opens_nothing_and_says_why) {
-    const refused_case& c = GetParam();
-    EXPECT_FALSE(open_at(c.width, c.height, c.bits_per_pixel));
-    EXPECT_EQ(screen_error(), c.reason);
+TEST(window_not_shown, leaves_no_frame_and_says_why) {
+    open_with({refuse_step, serve_step, [] { closed_after_refusing.store(true); }, nullptr});
+    EXPECT_EQ(screen_error(), "no display");
     EXPECT_EQ(screen(), nullptr);
-}
-
-const refused_case refused[] = {
-    {"no_width", 0, 4, 32, "a window of 0 x 4 cannot be opened: each side must be 1 to 16384 pixels"},
-    {"negative_height", 8, -1, 32, "a window of 8 x -1 cannot be opened: each side must be 1 to 16384 pixels"},
-    {"wider_than_any_display", 16385, 1, 32, "a window of 16385 x 1 cannot be opened: each side must be 1 to 16384 pixels"},
-    {"taller_than_any_display", 1, 16385, 32, "a window of 1 x 16385 cannot be opened: each side must be 1 to 16384 pixels"},
-    {"largest_ints", INT_MAX, INT_MAX, 32,
-     "a window of 2147483647 x 2147483647 cannot be opened: each side must be 1 to 16384 pixels"},
-    {"not_32_bits", 8, 4, 24, "only a 32-bit window can be opened"},
-};
-INSTANTIATE_TEST_SUITE_P(sizes, refused_window, testing::ValuesIn(refused),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A second open names the window it would be, in a process of its own as the window thread stays.
-[[noreturn]] void open_twice(int width, int height) {
-    if (!open_at(8, 4)) std::_Exit(status + 1);
-    const bool again = open_at(width, height);
-    std::fputs(screen_error().c_str(), stderr);
-    const image_handle frame = screen();
-    std::exit(again && frame->width == 8 && frame->height == 4 ? status : status + 2);
-}
-
-TEST(second_open, at_the_same_size_is_the_window_already_open) {
-    EXPECT_EXIT(open_twice(8, 4), testing::ExitedWithCode(status), "^window closed$");
-}
-
-TEST(second_open, at_another_size_fails_saying_which_window_is_open) {
-    EXPECT_EXIT(open_twice(16, 4), testing::ExitedWithCode(status + 2), "^a window of 8 x 4 is open already");
+    EXPECT_TRUE(closed_after_refusing.load());
+    stand_in_system::forget();
 }
 
 }  // namespace

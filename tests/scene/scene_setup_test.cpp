@@ -56,11 +56,4 @@ TEST(set_up, stops_at_once_when_no_window_opens) {
     EXPECT_EQ(stand_in::calls().size(), 1u);
 }
 
-TEST(video_command, opens_a_watch_page_through_the_start_command) {
-    const std::string command = video_command;
-    EXPECT_EQ(command.rfind("start https://", 0), 0u);
-    EXPECT_NE(command.find("/watch?v="), std::string::npos);
-    EXPECT_EQ(command.find_first_of("&|<>^\"'"), std::string::npos);  // nothing the interpreter would act on
-}
-
 }  // namespace

@@ -1,13 +1,12 @@
-// Commands handed to the system on Linux: the status comes back as on every system, a failure is
-// said once on standard error, and the opener of an address gets nothing of the program's but
-// standard input, output and error and the environment the user gave it.
+// Commands handed to the system on Linux: a command's end as the shell tells it, the opener of an
+// address started without waiting for it, its later failure said once on standard error, and
+// nothing of the program's for it but standard input, output and error and the environment the
+// user gave it.
 
-#include "platform.h"
+#include "core/system/system_primitives.h"
+#include "sdl/captured_standard_error.h"
 #include "sdl/system/start_up_environment.h"
 #include "window/temp_folder.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -23,70 +22,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Standard error sent to a file that can be read while a later line may still come.
-class captured_standard_error {
-public:
-    explicit captured_standard_error(const fs::path& file) : file_(file), saved_(dup(STDERR_FILENO)) {
-        const int into = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        dup2(into, STDERR_FILENO);
-        close(into);
-    }
-    ~captured_standard_error() {
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    captured_standard_error(const captured_standard_error&) = delete;
-    captured_standard_error& operator=(const captured_standard_error&) = delete;
-
-    std::string text() const { return file_text(file_); }
-    // What is said within the time, once something is.
-    std::string awaited(std::chrono::seconds timeout) const {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (text().empty() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return text();
-    }
-
-private:
-    fs::path file_;
-    int saved_;
-};
-
 struct shell_case {
     const char* name;
     const char* command;
     int status;
-    std::string said;  // after the program's name; "" for nothing
+    const char* why;  // how it begins; "" for a command that succeeds
     friend void PrintTo(const shell_case& c, std::ostream* out) { *out << c.name; }
 };
 
 const shell_case shell_cases[] = {
     {"succeeds", "exit 0", 0, ""},
-    {"fails", "exit 3", 3, "command failed (exit status 3): exit 3\n"},
-    {"ended_by_a_signal", "kill -KILL $$", 128 + 9, "command failed (ended by signal 9 ("},
+    {"fails", "exit 3", 3, "exit status 3"},
+    {"ended_by_a_signal", "kill -KILL $$", 128 + 9, "ended by signal 9 ("},
+    {"in_the_shells_words", "test \"$(printf 'a b')\" = 'a b' && exit 7", 7, "exit status 7"},
 };
 
-class shell_command : public testing::TestWithParam<shell_case> {
-protected:
-    temp_folder folder_;
-};
+class shell_command : public testing::TestWithParam<shell_case> {};
 
-TEST_P(shell_command, returns_its_status_and_says_why_once_when_it_fails) {
+TEST_P(shell_command, ends_as_the_shell_tells) {
     const shell_case& c = GetParam();
-    const captured_standard_error said(fs::path(folder_.path()) / "said");
-    EXPECT_EQ(run_command(c.command), c.status);
-    if (c.said.empty()) {
-        EXPECT_EQ(said.text(), "");
-    } else {
-        EXPECT_TRUE(said.text().starts_with("posix_command_test: " + c.said)) << said.text();
-        EXPECT_EQ(said.text().find('\n'), said.text().size() - 1) << "not one line: " << said.text();
+    const command_end end = run_in_shell(c.command);
+    EXPECT_EQ(end.status, c.status);
+    EXPECT_TRUE(end.why.starts_with(c.why)) << end.why;
+    if (*c.why == '\0') {
+        EXPECT_EQ(end.why, "");
     }
 }
 
@@ -152,26 +111,25 @@ protected:
     std::string saved_path_;
 };
 
-TEST_F(opener, that_is_missing_starts_nothing_and_says_so_with_the_address) {
+TEST_F(opener, that_is_missing_is_not_started) {
     setenv("PATH", bin().c_str(), 1);  // and no real one behind it
-    const captured_standard_error said(fs::path(folder_.path()) / "said");
-    EXPECT_EQ(run_command((std::string("start ") + address).c_str()), -1);
-    EXPECT_EQ(said.text(), std::string("posix_command_test: no page opened for ") + address +
-                               ": xdg-open was not found\n");
+    const command_end end = open_address(address);
+    EXPECT_EQ(end.status, -1);
+    EXPECT_EQ(end.why, "xdg-open was not found");
 }
 
-// The program returns as the opener starts; the opener's later failure is said once, while the
-// program runs.
+// The address's opening returns as the opener starts; the opener's later failure is said once,
+// while the program runs.
 TEST_F(opener, that_fails_later_is_told_of_once_it_has_failed) {
     put_stand_in(4);
     const captured_standard_error said(fs::path(folder_.path()) / "said");
-    EXPECT_EQ(run_command((std::string("start ") + address).c_str()), 0);
+    EXPECT_EQ(open_address(address).status, 0);
     EXPECT_NE(logged(), "");
     EXPECT_EQ(said.text(), "") << "said before the opener ended";
     release();
     EXPECT_EQ(said.awaited(std::chrono::seconds(10)), std::string("posix_command_test: no page opened for ") +
                                                           address + ": xdg-open failed (exit status 4)\n");
-    EXPECT_EQ(file_text(log()).find("never released"), std::string::npos) << "run_command waited for the opener";
+    EXPECT_EQ(file_text(log()).find("never released"), std::string::npos) << "open_address waited for the opener";
 }
 
 // A file of the program's left open across an exec (as a library may leave one) and the variables
@@ -184,7 +142,7 @@ TEST_F(opener, gets_standard_input_output_and_error_alone_and_none_of_the_variab
     ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
     int left_open[2];
     ASSERT_EQ(pipe(left_open), 0);
-    EXPECT_EQ(run_command((std::string("start ") + address).c_str()), 0);
+    EXPECT_EQ(open_address(address).status, 0);
     const std::string seen = logged();
     release();
     close(left_open[0]);
@@ -200,7 +158,7 @@ TEST_F(opener, gets_standard_input_output_and_error_alone_and_none_of_the_variab
 // it nor the browser it starts: it runs in a session of its own, /dev/null for its standard files.
 TEST_F(opener, runs_in_a_session_of_its_own_with_dev_null_for_input_output_and_error) {
     put_stand_in(0);
-    EXPECT_EQ(run_command((std::string("start ") + address).c_str()), 0);
+    EXPECT_EQ(open_address(address).status, 0);
     const std::string seen = logged();
     release();
     std::istringstream ids(seen.substr(seen.find("\nids ") + 5));

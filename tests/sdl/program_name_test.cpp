@@ -1,8 +1,9 @@
 // The program's name where /proc does not tell the executable's path, as on other Unix-like
 // systems: the directory SDL gives ends with '/', and the name taken from it was empty.
 
-#include "sdl/system/program_name.h"
+#include "core/system/system_primitives.h"
 #include "core/text/window_title.h"
+#include "sdl/system/program_name.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The folders of core/, a layer to an entry, bottom first. A new folder must be put in one.
-set(layers "pixels text" "drawing" "lock keys" "frame" "bitmap calls" "window_thread")
+set(layers "pixels text system" "drawing" "bitmap" "lock keys" "frame" "calls" "window_thread")
 set(front_layer calls)
 
 # A page has one thread: the web backend's animation frames stand in for the window's thread.

@@ -13,13 +13,17 @@
 #include "platform.h"
 #include "core/pixels/region.h"
 #include "core/drawing/scaling.h"
+#include "core/system/system_primitives.h"
+#include "sdl/captured_standard_error.h"
 #include "sdl_events.h"
 #include "sdl/desktop/wayland_decorations.h"
 #include "core/window_thread/window_thread.h"
+#include "window/temp_folder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -162,16 +166,25 @@ void nudge() {
     wake_window_thread();
 }
 
-// Until a whole cycle has run that began after this call; false if none did within 10 s.
-bool one_full_cycle() {
-    const int target = cycles.load() + 2;
+enum class with { news, no_news };
+
+// Until done() holds, looked at every millisecond, the thread nudged each time or left alone;
+// false if it did not hold within 10 s.
+template <class Done>
+bool within_ten_seconds(Done done, with news) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (cycles.load() < target) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        nudge();
+        if (news == with::news) nudge();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Until a whole cycle has run that began after this call; false if none did within 10 s.
+bool one_full_cycle() {
+    const int target = cycles.load() + 2;
+    return within_ten_seconds([&] { return cycles.load() >= target; }, with::news);
 }
 
 bool full_cycles(int count) {
@@ -304,13 +317,7 @@ TEST_F(facility, frames_that_draw_nothing_copy_only_the_lines_they_name) {
 // Until the thread has woken and pumped its events, so that what it does next needs the lock;
 // false if it did not within 10 s.
 bool thread_needs_the_lock() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pumped_not_taken.load()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        nudge();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return within_ten_seconds([] { return pumped_not_taken.load(); }, with::news);
 }
 
 TEST_F(facility, a_held_lock_keeps_the_refresh_thread_waiting_and_an_inner_unlock_does_not_free_it) {
@@ -335,16 +342,10 @@ TEST_F(facility, a_held_lock_keeps_the_refresh_thread_waiting_and_an_inner_unloc
 
 constexpr rect whole_frame{0, 0, 550, 316};
 
-// Until the calls that were to fail have failed and a whole cycle has run after them; false if
-// they did not within 10 s.
-bool cycles_past(std::atomic<int>& failing) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (failing.load() > 0) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        nudge();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return one_full_cycle();
+// Until the frame has been sent whole since whole had been, with no news from here: a canvas
+// that failed is made again once its pause is over. False if it was not within 10 s.
+bool sent_whole_since(int whole) {
+    return within_ten_seconds([&] { return whole_sends.load() > whole; }, with::no_news);
 }
 
 TEST_F(facility, a_window_surface_that_comes_back_null_is_asked_for_again_and_gets_the_whole_frame) {
@@ -356,9 +357,9 @@ TEST_F(facility, a_window_surface_that_comes_back_null_is_asked_for_again_and_ge
     SDL_Event resized = window_event(SDL_WINDOWEVENT_SIZE_CHANGED);
     ASSERT_EQ(SDL_PushEvent(&resized), 1) << SDL_GetError();
     wake_window_thread();
-    ASSERT_TRUE(cycles_past(null_surfaces));
+    ASSERT_TRUE(sent_whole_since(whole));
+    EXPECT_EQ(null_surfaces.load(), 0);
     EXPECT_GE(surfaces_asked.load(), asked + 3);
-    EXPECT_GT(whole_sends.load(), whole);
     EXPECT_EQ(taken_last_copy(), whole_frame);
 
     // And the frames after it are shown as before.
@@ -376,15 +377,15 @@ struct failing_call {
 
 class failed_showing : public facility, public testing::WithParamInterface<failing_call> {};
 
-// A frame that SDL could not send is sent whole by the next cycle, which needs no news.
+// A frame that SDL could not send is sent whole by a cycle soon after, which needs no news.
 TEST_P(failed_showing, loses_nothing_of_what_changed) {
     draw_frame(0);
     ASSERT_TRUE(full_cycles(2));
     const int whole = whole_sends.load();
     GetParam().failing->store(1);
     draw_frame(1);
-    ASSERT_TRUE(cycles_past(*GetParam().failing));
-    EXPECT_GT(whole_sends.load(), whole);
+    ASSERT_TRUE(sent_whole_since(whole));
+    EXPECT_EQ(GetParam().failing->load(), 0);
     EXPECT_EQ(taken_last_copy(), whole_frame);
 }
 
@@ -393,6 +394,51 @@ const failing_call failing_calls[] = {
 };
 INSTANTIATE_TEST_SUITE_P(sdl_calls, failed_showing, testing::ValuesIn(failing_calls),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A window whose pixels SDL does not give is asked for them again after a pause that doubles up
+// to a second, not every cycle, while the scene's frames come and its keys are taken as before;
+// the user is told once.
+TEST_F(facility, a_canvas_that_cannot_be_made_is_tried_again_ever_more_seldom_and_said_once) {
+    const temp_folder folder;
+    const captured_standard_error said(std::filesystem::path(folder.path()) / "said");
+    draw_frame(0);
+    ASSERT_TRUE(full_cycles(2));
+    const int whole = whole_sends.load();
+    const int asked = surfaces_asked.load();
+    struct failing_until_the_end {
+        failing_until_the_end() { null_surfaces.store(1 << 30); }
+        ~failing_until_the_end() { null_surfaces.store(0); }
+    } failing;
+    SDL_Event resized = window_event(SDL_WINDOWEVENT_SIZE_CHANGED);
+    ASSERT_EQ(SDL_PushEvent(&resized), 1) << SDL_GetError();
+    // For 2.5 s, a frame and an event every 5 ms: retried at every cycle, the canvas would be
+    // asked for some 250 times; once the pause has doubled to a second, at 0, 10, 30, 70, 150,
+    // 310, 630, 1270 and 2270 ms.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    for (int frame = 0; std::chrono::steady_clock::now() < end; ++frame) {
+        draw_frame(frame % 2);
+        nudge();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const int tries = surfaces_asked.load() - asked;
+    EXPECT_GE(tries, 4);  // fewer where a busy machine holds the thread up
+    EXPECT_LE(tries, 12);
+    SDL_Event up = key_down(SDL_SCANCODE_UP, SDLK_UP);
+    ASSERT_EQ(SDL_PushEvent(&up), 1) << SDL_GetError();
+    ASSERT_TRUE(one_full_cycle());
+    EXPECT_EQ(next_key(), "\xffH");
+
+    // Told at the eighth try, by 1.3 s but for a busy machine.
+    const std::string text = said.awaited(std::chrono::seconds(10));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind(program_name() + ": cannot draw in the window: ", 0), 0u) << text;
+    EXPECT_NE(text.find("; trying again every second\n"), std::string::npos) << text;
+
+    // Given again, the pixels get the whole frame within the pause.
+    null_surfaces.store(0);
+    ASSERT_TRUE(sent_whole_since(whole));
+    EXPECT_EQ(taken_last_copy(), whole_frame);
+}
 
 struct pushed_event {
     const char* name;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """scripts/page_server.py, as a browser meets it: compressed where the browser accepts it and only
-there, the same bytes either way, a 304 for a copy still good, and a swapped file's new version at
-the next request."""
+there, the same bytes either way, Brotli from a copy beside the file only while it is of the file's
+version, a 304 for a copy still good, and a swapped file's new version at the next request."""
 
 import gzip
 import http.client
@@ -83,9 +83,100 @@ class PageServer(unittest.TestCase):
         self.assertEqual((after.status, gzip.decompress(body)), (200, swapped))
         self.assertNotEqual(after.getheader('ETag'), tag)
 
+    def test_brotli_only_from_a_copy_made_of_this_version(self):
+        # The server sends the copy as it stands: any bytes show which copy went.
+        path = os.path.join(self.folder.name, 'seaside.wasm')
+        with open(path + '.br', 'wb') as out:
+            out.write(b'brotli copy')
+        os.utime(path + '.br', ns=(os.stat(path).st_mtime_ns,) * 2)
+        cases = [  # (Accept-Encoding, coding sent)
+            ('gzip, deflate, br', 'br'),
+            ('br;q=0.5', 'br'),
+            ('gzip, br;q=0', 'gzip'),
+            ('gzip, br;q=x', None),
+            ('*', 'br'),
+            ('*, br;q=0', 'gzip'),
+            ('gzip', 'gzip'),
+            ('', None),
+        ]
+        for accepted, coding in cases:
+            with self.subTest(accepted=accepted):
+                response, body = self.get('/seaside.wasm', **{'Accept-Encoding': accepted})
+                self.assertEqual(response.getheader('Content-Encoding'), coding)
+                self.assertEqual(response.getheader('Vary'), 'Accept-Encoding')
+                self.assertEqual(body if coding == 'br' else gzip.decompress(body) if coding else body,
+                                 b'brotli copy' if coding == 'br' else FILES['seaside.wasm'])
+        first, _ = self.get('/seaside.wasm', **{'Accept-Encoding': 'br'})
+        again, body = self.get('/seaside.wasm', **{'Accept-Encoding': 'br', 'If-None-Match': first.getheader('ETag')})
+        self.assertEqual((again.status, body), (304, b''))
+        # The file swapped, its old copy left behind: the new file goes, gzipped.
+        with open(path, 'wb') as out:
+            out.write(b'\0asm swapped')
+        response, body = self.get('/seaside.wasm', **{'Accept-Encoding': 'gzip, br', 'If-None-Match': first.getheader('ETag')})
+        self.assertEqual((response.status, response.getheader('Content-Encoding'), gzip.decompress(body)),
+                         (200, 'gzip', b'\0asm swapped'))
+        # A file that gzip is not asked to shrink goes as Brotli where it has a copy, as it is elsewhere.
+        icon = os.path.join(self.folder.name, 'seaside-32.png')
+        with open(icon + '.br', 'wb') as out:
+            out.write(b'brotli icon')
+        os.utime(icon + '.br', ns=(os.stat(icon).st_mtime_ns,) * 2)
+        for accepted, coding, sent in (('gzip, br', 'br', b'brotli icon'), ('gzip', None, FILES['seaside-32.png'])):
+            response, body = self.get('/seaside-32.png', **{'Accept-Encoding': accepted})
+            self.assertEqual((response.getheader('Content-Encoding'), body, response.getheader('Vary')),
+                             (coding, sent, 'Accept-Encoding'))
+
+    def test_a_malformed_accept_encoding_gets_the_plain_answer_on_a_connection_kept_open(self):
+        for accepted in ('gzip;q=', 'gzip;q=abc', 'gzip;q=1.5', 'gzip;q=inf'):
+            with self.subTest(accepted=accepted):
+                response, body = self.get('/background.bmp', **{'Accept-Encoding': accepted})
+                self.assertEqual((response.status, response.getheader('Content-Encoding'), body),
+                                 (200, None, FILES['background.bmp']))
+        response, body = self.get('/background.bmp', **{'Accept-Encoding': 'gzip'})
+        self.assertEqual(gzip.decompress(body), FILES['background.bmp'])
+
     def test_a_missing_file_is_a_404(self):
         response, _ = self.get('/goodship.bmp', **{'Accept-Encoding': 'gzip'})
         self.assertEqual(response.status, 404)
+
+
+class ChosenCoding(unittest.TestCase):
+    def test_the_weights_of_the_header_and_the_order_of_the_server(self):
+        cases = [  # (Accept-Encoding, the server's codings, chosen)
+            ('', ('gzip',), None),
+            ('gzip', ('gzip',), 'gzip'),
+            ('GZip', ('gzip',), 'gzip'),
+            (' , gzip ,', ('gzip',), 'gzip'),
+            ('gzip;q=0', ('gzip',), None),
+            ('gzip ; Q=0.000', ('gzip',), None),
+            ('gzip;q=0.001', ('gzip',), 'gzip'),
+            ('identity', ('gzip',), None),
+            ('br', ('gzip',), None),
+            ('*', ('gzip',), 'gzip'),
+            ('*;q=0', ('gzip',), None),
+            ('deflate, *;q=0.1', ('gzip',), 'gzip'),
+            # A coding named has its own weight, wherever "*" stands.
+            ('*, gzip;q=0', ('gzip',), None),
+            ('gzip;q=0, *', ('gzip',), None),
+            ('*;q=0.5, br;q=0', ('br', 'gzip'), 'gzip'),
+            # The highest weight first, and of equal weights the server's first.
+            ('gzip, br', ('br', 'gzip'), 'br'),
+            ('br;q=0.5, gzip', ('br', 'gzip'), 'gzip'),
+            ('br;q=0.8, gzip;q=0.8', ('br', 'gzip'), 'br'),
+            # Malformed: the plain answer, whatever else the header accepts.
+            ('gzip;q=', ('gzip',), None),
+            ('gzip;q=abc', ('gzip',), None),
+            ('gzip;q=1.5', ('gzip',), None),
+            ('gzip;q=0.1234', ('gzip',), None),
+            ('gzip;q=-0', ('gzip',), None),
+            ('gzip;q=nan', ('gzip',), None),
+            ('gzip;level=9', ('gzip',), None),
+            ('gzip;q=1;q=0', ('gzip',), None),
+            ('gz ip', ('gzip',), None),
+            ('br;q=x, gzip', ('gzip',), None),
+        ]
+        for accepted, offered, chosen in cases:
+            with self.subTest(accepted=accepted, offered=offered):
+                self.assertEqual(page_server.chosen_coding(accepted, offered), chosen)
 
 
 if __name__ == '__main__':

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int frame_width = 550, frame_height = 316;
 // A phone's buttons: 56 CSS pixels, 8 apart, at three device pixels to one.
-constexpr page_furniture phone_controls{168, 24, 0};
+constexpr controls_and_line phone_controls{168, 24, 0};
 
 rect scene_rect(const page_layout& layout) {
     return {layout.scene.x, layout.scene.y, frame_width * layout.scene.factor, frame_height * layout.scene.factor};
@@ -25,7 +25,7 @@ bool inside(const rect& inner, const rect& outer) {
 struct layout_case {
     const char* name;
     int room_width, room_height;
-    page_furniture furniture;
+    controls_and_line extras;
     controls_place controls;
     int factor;
     friend void PrintTo(const layout_case& c, std::ostream* out) { *out << c.name; }
@@ -45,7 +45,7 @@ class page_layouts : public testing::TestWithParam<layout_case> {};
 
 TEST_P(page_layouts, place_the_controls_and_fit_the_scene) {
     const layout_case& c = GetParam();
-    const page_layout layout = lay_out_page(frame_width, frame_height, c.room_width, c.room_height, c.furniture);
+    const page_layout layout = lay_out_page(frame_width, frame_height, c.room_width, c.room_height, c.extras);
     EXPECT_EQ(layout.controls, c.controls);
     EXPECT_EQ(layout.scene.factor, c.factor);
     const rect room{0, 0, c.room_width, c.room_height};
@@ -54,7 +54,7 @@ TEST_P(page_layouts, place_the_controls_and_fit_the_scene) {
             EXPECT_TRUE(button.empty());
             continue;
         }
-        EXPECT_EQ(button.width, c.furniture.button);
+        EXPECT_EQ(button.width, c.extras.button);
         EXPECT_TRUE(inside(button, room)) << button.x << ", " << button.y;
         if (c.controls == controls_place::over) {
             EXPECT_TRUE(inside(button, intersection(scene_rect(layout), room))) << button.x << ", " << button.y;
@@ -73,11 +73,36 @@ TEST(page_layout, left_and_right_at_the_left_up_and_down_at_the_right) {
     EXPECT_EQ(b[up_button].x, b[down_button].x);
     EXPECT_LT(b[up_button].bottom(), b[down_button].y + 1);
     EXPECT_LT(b[right_button].right(), b[up_button].x);
-    // Below the scene, the two together centred in the room's height.
+    // At the room's foot, where thumbs rest, a gap above its edge; the scene centred in the room
+    // above them.
+    EXPECT_EQ(b[down_button].bottom(), 2532 - 24);
     const rect scene = scene_rect(layout);
-    EXPECT_GE(b[left_button].y, scene.bottom());
     EXPECT_EQ(scene.x, (1170 - scene.width) / 2);
-    EXPECT_NEAR(scene.y, 2532 - b[down_button].bottom() - 24, 2);
+    EXPECT_NEAR(scene.y, b[up_button].y - 24 - scene.bottom(), 1);
+}
+
+// Below the scene the line goes just above the controls, which stay where they are as it comes and
+// goes; the scene rises above it where it would cover it, and is drawn a factor smaller where the
+// room above does not hold it.
+TEST(page_layout, below_the_scene_the_line_lies_above_the_controls_which_stay) {
+    const page_layout without = lay_out_page(frame_width, frame_height, 1170, 2532, phone_controls);
+    EXPECT_EQ(without.line_lift, 2532 - without.buttons[up_button].y + 24);
+    for (const int line_height : {174, 900, 1500}) {
+        const page_layout with = lay_out_page(frame_width, frame_height, 1170, 2532, {168, 24, line_height});
+        EXPECT_EQ(with.controls, controls_place::below);
+        EXPECT_EQ(with.buttons, without.buttons) << line_height;
+        EXPECT_EQ(with.line_lift, without.line_lift) << line_height;
+        EXPECT_LE(scene_rect(with).bottom(), 2532 - with.line_lift - line_height) << line_height;
+        EXPECT_GE(with.scene.y, 0) << line_height;
+        EXPECT_EQ(with.scene.factor, line_height < 1500 ? 2 : 1) << line_height;
+    }
+    EXPECT_EQ(lay_out_page(frame_width, frame_height, 1170, 2532, {168, 24, 174}).scene, without.scene);
+}
+
+// Elsewhere it lies across the room's foot.
+TEST(page_layout, beside_the_scene_the_line_lies_at_the_foot) {
+    EXPECT_EQ(lay_out_page(frame_width, frame_height, 2532, 1170, {168, 24, 105}).line_lift, 0);
+    EXPECT_EQ(lay_out_page(frame_width, frame_height, 1400, 900, {0, 0, 40}).line_lift, 0);
 }
 
 TEST(page_layout, without_controls_the_scene_is_centred) {
@@ -101,17 +126,18 @@ TEST(page_layout, the_line_moves_the_scene_up_or_makes_it_smaller) {
 // Over rooms from smaller than the scene to four times it, with and without controls and a line:
 // no button covers another, the scene, or the line, unless the layout says they go over the scene.
 TEST(page_layout, nothing_covers_the_scene_where_there_is_room) {
-    for (const page_furniture furniture : {page_furniture{}, page_furniture{0, 0, 40}, page_furniture{112, 16, 0},
-                                           page_furniture{168, 24, 60}, page_furniture{64, 8, 30}}) {
+    for (const controls_and_line extras : {controls_and_line{}, controls_and_line{0, 0, 40},
+                                           controls_and_line{112, 16, 0}, controls_and_line{168, 24, 60},
+                                           controls_and_line{64, 8, 30}}) {
         for (int width = 300; width <= 2600; width += 37) {
             for (int height = 200; height <= 2600; height += 41) {
-                const page_layout layout = lay_out_page(frame_width, frame_height, width, height, furniture);
+                const page_layout layout = lay_out_page(frame_width, frame_height, width, height, extras);
                 const std::string where = std::to_string(width) + " x " + std::to_string(height) + ", buttons of " +
-                                          std::to_string(furniture.button) + ", a line of " +
-                                          std::to_string(furniture.line_height);
+                                          std::to_string(extras.button) + ", a line of " +
+                                          std::to_string(extras.line_height);
                 const rect scene = scene_rect(layout);
-                const rect line{0, height - furniture.line_height, width, furniture.line_height};
-                const bool scene_fits = scene.width <= width && scene.height + furniture.line_height <= height;
+                const rect line{0, height - layout.line_lift - extras.line_height, width, extras.line_height};
+                const bool scene_fits = scene.width <= width && scene.height + extras.line_height <= height;
                 if (scene_fits) {
                     ASSERT_TRUE(inside(scene, {0, 0, width, height})) << where;
                     ASSERT_FALSE(overlap(scene, line)) << where;

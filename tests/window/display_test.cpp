@@ -75,6 +75,44 @@ const display_loss losses[] = {
 INSTANTIATE_TEST_SUITE_P(ways, lost_display, testing::ValuesIn(losses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A request the program makes on another program's window fails when that window is gone: here a
+// file is dragged over the window by a program that ends at once, before the program has asked it
+// which kinds of data it has and answered where the drop would go. The window, and the program,
+// live on.
+class window_of_another_program_gone : public real_window_case {
+protected:
+    void send_drag_news(const char* what, Window source, long flags) {
+        XEvent news{};
+        news.xclient.type = ClientMessage;
+        news.xclient.window = program->window();
+        news.xclient.message_type = XInternAtom(display(), what, False);
+        news.xclient.format = 32;
+        news.xclient.data.l[0] = static_cast<long>(source);
+        news.xclient.data.l[1] = flags;
+        news.xclient.data.l[2] = XInternAtom(display(), "text/uri-list", False);
+        XSendEvent(display(), program->window(), False, NoEventMask, &news);
+    }
+};
+
+TEST_F(window_of_another_program_gone, is_no_loss_of_the_program_s_own) {
+    if (!program_runs_over_sdl()) GTEST_SKIP() << "the Windows build meets the display through Wine";
+    start();
+    wait_for_scene();
+    const Window source = XCreateSimpleWindow(display(), DefaultRootWindow(display()), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display(), source);
+    constexpr long version_5 = 5L << 24;
+    constexpr long more_types_in_a_list = 1;
+    send_drag_news("XdndEnter", source, version_5 | more_types_in_a_list);
+    send_drag_news("XdndPosition", source, 0);
+    XSync(display(), False);
+    // The window's thread takes the events before it shows the frames after them.
+    watch_frames(3, [](const seen_frame& frame) { return scene_difference(frame, standard_buffers()); });
+    EXPECT_TRUE(program->running()) << "it ended, having written: " << program->output();
+    steer_up();
+    end_with_escape();
+    EXPECT_EQ(program->output(), "");
+}
+
 // A display that the environment names and no server answers at: the program ends at once, and
 // its one line names that display, not the driver SDL fell back on when none answered.
 struct unanswered_display {

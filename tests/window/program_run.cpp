@@ -268,11 +268,23 @@ std::optional<shown_view> program_run::view() const { return toplevel_of(composi
 // Weston places a window at random within an output 210 columns wider than this one, so at least
 // 40 columns from one side: the cursor's picture fits in a strip there.
 void program_run::keep_the_cursor_off_the_window(Display* display) {
-    if (compositor_ == nullptr) return;
+    // KWin's cursor is the X server's own, never in its output.
+    if (compositor_ == nullptr || compositor_->output().kind == compositor_kind::kwin) return;
     follow_view();
     const weston_output output = compositor_->output();
-    const bool fills_the_output =
-        area_width_ >= output.width * output.scale && area_height_ >= output.height * output.scale;
+    const bool fills_the_output = area_width_ >= output.pixels_wide() && area_height_ >= output.pixels_high();
+    // mutter draws its cursor into its output and tells nobody where: it is kept in the output's
+    // top-left corner, away from a window it centres, and over a full-screen window on the black
+    // there, left out of the checks.
+    if (output.kind == compositor_kind::mutter) {
+        compositor_->move_pointer_to(display, 0, 0);
+        constexpr int cursor_side = 32;
+        cursor_over_window_.reset();
+        if (fills_the_output)
+            cursor_over_window_ = shown_view{0, "wl_pointer-cursor", "", "", 0, 0, cursor_side * output.pixels_wide() / output.width,
+                                             cursor_side * output.pixels_wide() / output.width};
+        return;
+    }
     const int x = fills_the_output ? 0 : area_x_ >= 40 ? 4 : area_x_ + area_width_ + 4;
     const int y = fills_the_output ? 0 : 4;
     std::optional<shown_view> cursor;

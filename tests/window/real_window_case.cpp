@@ -46,12 +46,16 @@ namespace {
 
 constexpr int room_beside_the_output = 40;
 
-weston_output output_on(const desktop& on) { return {on.output_width, on.output_height, on.output_scale}; }
+weston_output output_on(const desktop& on) {
+    return {on.output_width, on.output_height, on.output_scale, on.compositor};
+}
+
+bool on_a_compositor(const desktop& on) { return cases_on_wayland() || on.compositor != compositor_kind::weston; }
 
 x_server server_for(const std::string& folder, const desktop& on) {
-    if (!cases_on_wayland()) return x_server(folder, on.width, on.height, on.depth);
-    return x_server(folder, on.output_width * on.output_scale + room_beside_the_output,
-                    on.output_height * on.output_scale + room_beside_the_output);
+    if (!on_a_compositor(on)) return x_server(folder, on.width, on.height, on.depth);
+    const weston_output output = output_on(on);
+    return x_server(folder, output.pixels_wide() + room_beside_the_output, output.pixels_high() + room_beside_the_output);
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ real_window_case::real_window_case(const desktop& on)
     : on_desktop(on), server(server_for(folder.path(), on)) {
     adopt_orphans();
     std::remove(kept_frame_file().c_str());  // one from an earlier failed run would mislead
-    if (cases_on_wayland())
+    if (on_a_compositor(on))
         compositor =
             std::make_unique<weston>(folder.path(), display(), server.display_name(), output_on(on), on.xwayland);
     else if (on.dpi != 96)

@@ -50,7 +50,9 @@ struct desktop {
     int depth = 24;  // bits a pixel of the X server's screen
     int output_width = 760;  // in the compositor's own units: its pixels are these times the scale
     int output_height = 560;
-    int output_scale = 1;
+    double output_scale = 1;
+    // KWin and mutter run their cases on Wayland whatever SEASIDE_ON_WAYLAND says.
+    compositor_kind compositor = compositor_kind::weston;
     // The compositor serves X clients too, through XWayland, and the program is given both
     // displays, as a Wayland desktop gives them.
     bool xwayland = false;

@@ -115,7 +115,7 @@ protected:
         shown_as = view;
         if (!compositor) return;
         const weston_output& output = compositor->output();
-        follow_the_window_to(full ? window_size{output.width * output.scale, output.height * output.scale}
+        follow_the_window_to(full ? window_size{output.pixels_wide(), output.pixels_high()}
                                   : window_size{window_width * view.factor, window_height * view.factor});
     }
 };
@@ -204,7 +204,7 @@ TEST_F(sixteen_bit_screen, shows_the_scene_centred_in_full_screen_and_back_in_it
 // less.
 class wayland_desktop_with_xwayland : public scaled_scene {
 protected:
-    explicit wayland_desktop_with_xwayland(int output_scale)
+    explicit wayland_desktop_with_xwayland(double output_scale)
         : scaled_scene(desktop{.output_scale = output_scale, .xwayland = true}) {}
 
     void SetUp() override {

@@ -1,14 +1,17 @@
 #pragma once
 
-// A Wayland compositor of a case's own: weston, nested in the case's Xvfb through its X11 backend
+// A Wayland compositor of a case's own, nested in the case's Xvfb: weston through its X11 backend
 // (its headless backend crashes SDL 2.26 at start-up), drawing with pixman, with no panel and no
-// animations. Its output is an X window at the Xvfb's top-left corner, pixel for pixel what it
-// composes, so that the suite reads the program's window there and presses its keys through XTEST
-// on the Xvfb, which weston hands to the focused window. As a Wayland desktop does, it may serve
-// X clients too, through XWayland, which it starts as the first one connects.
+// animations; KDE's KWin, whose scale may be fractional, as KDE Plasma's desktop runs it; or
+// GNOME's mutter, at a whole scale, where its output's pixels are the device's. Its
+// output is an X window at the Xvfb's top-left corner, pixel for pixel what it composes, so that
+// the suite reads the program's window there and presses its keys through XTEST on the Xvfb,
+// which the compositor hands to the focused window. As a Wayland desktop does, weston may serve X
+// clients too, through XWayland, which it starts as the first one connects.
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -24,12 +27,17 @@ struct shown_view {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+enum class compositor_kind { weston, kwin, mutter };
+
 // The output as the compositor's clients meet it: its size in the compositor's units, and its
-// scale, the device pixels per unit along each side.
+// scale, the device pixels per unit along each side (whole on weston).
 struct weston_output {
     int width = 760;
     int height = 560;
-    int scale = 1;
+    double scale = 1;
+    compositor_kind kind = compositor_kind::weston;
+    int pixels_wide() const { return static_cast<int>(width * scale + 0.5); }
+    int pixels_high() const { return static_cast<int>(height * scale + 0.5); }
 };
 
 class weston {
@@ -58,14 +66,29 @@ public:
     void kill();
 
 private:
+    void start_weston(Display* x_display, const std::string& x_display_name, bool with_xwayland);
+    void start_kwin(Display* x_display, const std::string& x_display_name);
+    void start_mutter(Display* x_display, const std::string& x_display_name);
+    void await_socket_and_output(Display* x_display, const std::string& log, const std::function<bool()>& ready);
+    std::vector<shown_view> kwin_views() const;
+    std::vector<shown_view> mutter_views() const;
+
     std::string folder_;
     std::string runtime_dir_;
     std::string socket_ = "seaside-case";
     std::string xwayland_display_;
     weston_output output_size_;
     pid_t pid_ = -1;
+    pid_t kwin_pid_ = -1;  // KWin's own, under the session bus it is given
+    std::string bus_address_;  // KWin's session bus, where it takes scripts
+    mutable int scripts_run_ = 0;
+    Display* x_display_ = nullptr;
     Window output_ = 0;
 };
 
-// The view of the process's top-level window, if shown.
+// The program's path on PATH, or "" where it is not installed.
+std::string found_on_path(const std::string& name);
+
+// The view of the process's top-level window, if shown: on mutter, which tells no process, the
+// one top-level window shown.
 std::optional<shown_view> toplevel_of(const std::vector<shown_view>& views, pid_t pid);

@@ -48,6 +48,9 @@ std::vector<std::string> command_of(const manager_start& start, const fs::path& 
         std::ofstream(config) << i3_config(start.tiled);
         return {"i3", "-c", config.string()};
     }
+    // GNOME's and KDE's, as X11 window managers: their Wayland sides are not started.
+    case window_manager::mutter: return {"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"};
+    case window_manager::kwin: return {"dbus-run-session", "--", "kwin_x11", "--replace"};
     }
     return {};
 }
@@ -112,6 +115,8 @@ std::string name_of(window_manager manager) {
     case window_manager::fluxbox: return "fluxbox";
     case window_manager::icewm: return "icewm";
     case window_manager::i3: return "i3";
+    case window_manager::mutter: return "mutter";
+    case window_manager::kwin: return "kwin";
     }
     return "?";
 }
@@ -120,12 +125,16 @@ started_manager start_manager(const manager_start& start, Display* ours, const s
                               const std::string& folder) {
     const fs::path root = fs::path(folder) / ("manager-" + name_of(start.manager));
     fs::create_directories(root / "home");
+    // A runtime folder of its own, as a login gives one: GNOME's and KDE's managers keep sockets
+    // there.
+    fs::create_directories(root / "runtime");
+    fs::permissions(root / "runtime", fs::perms::owner_all);
     spawn_request request;
     request.arguments = command_of(start, root);
     request.environment = {{"DISPLAY", display_name},
                            {"HOME", (root / "home").string()},
                            {"XDG_CONFIG_HOME", std::nullopt},
-                           {"XDG_RUNTIME_DIR", std::nullopt},
+                           {"XDG_RUNTIME_DIR", (root / "runtime").string()},
                            {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
                            // No accessibility bus beside the session's, and no settings daemon.
                            {"NO_AT_BRIDGE", "1"},

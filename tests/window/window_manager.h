@@ -9,7 +9,7 @@
 #include <vector>
 #include <sys/types.h>
 
-enum class window_manager { openbox, xfwm4, metacity, fluxbox, icewm, i3 };
+enum class window_manager { openbox, xfwm4, metacity, fluxbox, icewm, i3, mutter, kwin };
 
 std::string name_of(window_manager manager);
 

@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int screen_height = 1080;
 
 struct manager_case {
     window_manager manager;
-    // Metacity offers no full screen to a window of one size: its own request is refused, where
+    // Metacity and mutter offer no full screen to a window of one size: its own request is refused, where
     // the program's, which first lifts the size limits as SDL does, is granted.
     bool grants_its_full_screen_to_one_size;
 };
@@ -27,6 +28,7 @@ struct manager_case {
 const manager_case managers[] = {
     {window_manager::openbox, true}, {window_manager::xfwm4, true}, {window_manager::metacity, false},
     {window_manager::fluxbox, true}, {window_manager::icewm, true}, {window_manager::i3, true},
+    {window_manager::mutter, false}, {window_manager::kwin, true},
 };
 
 // Where the window lies, its size and the size the window manager must keep it at.
@@ -92,6 +94,51 @@ protected:
     }
 
     std::vector<std::string> state() { return atom_names(display(), program->window(), "_NET_WM_STATE"); }
+
+    // Watches the window until the manager is done: every picture it shows meanwhile, at whatever
+    // size the window has for that moment, must be the scene as the rules place it at that size
+    // (filling the window at its own size, centred at the largest factor that fits any other) or
+    // black. A window of no background would show what the screen held there before.
+    void expect_every_picture_placed_or_black(const window_size& own, const std::function<bool()>& done,
+                                              const std::string& during) {
+        const scene_view kept = shown_as;
+        const deadline end(10s);
+        bool finished = false;
+        while (!finished && !end.passed()) {
+            finished = done();
+            const window_size size = program->area_size(display());
+            const bool at_own_size = size.width == own.width && size.height == own.height;
+            const int factor = std::min(size.width / window_width, size.height / window_height);
+            if (factor < 1) continue;  // a tile smaller than the scene shows its top-left part
+            shown_as = {factor, at_own_size ? scene_placement::fills_the_window : scene_placement::centred};
+            const seen_frame frame = look();
+            const window_size after = program->area_size(display());
+            if (after.width != size.width || after.height != size.height) continue;
+            std::string why = frame.shape.empty() ? scene_difference(frame, standard_buffers()) : frame.shape;
+            if (frame.shape == "the window is not shown" || frame.shape.starts_with("the window changed")) why.clear();
+            if (std::all_of(frame.image.pixels.begin(), frame.image.pixels.end(),
+                            [](std::uint32_t pixel) { return (pixel & 0xffffff) == 0; }))
+                why.clear();
+            if (!why.empty())
+                fail("during " + during + ", at " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                         ", the window shows neither the scene as placed there nor black: " + why,
+                     &frame);
+        }
+        EXPECT_TRUE(finished) << "the window manager is not done with " << during << " after 10 s";
+        shown_as = kept;
+    }
+
+    // Free to take any size in full screen, the window would be one that a manager may resize, and
+    // maximise, the moment the manager ends full screen itself.
+    void expect_the_screen_s_size_kept() {
+        const bool kept = poll_until(
+            [&] {
+                const std::optional<window_size> fixed = program->fixed_size(display());
+                return fixed && fixed->width == screen_width && fixed->height == screen_height;
+            },
+            10s, 20ms);
+        EXPECT_TRUE(kept) << "in full screen the window does not keep the screen's size";
+    }
 };
 
 struct window_case {
@@ -160,14 +207,45 @@ TEST_P(full_screen_under_a_manager, shows_the_largest_factor_and_gives_the_windo
     }
     shown_as = {3, scene_placement::centred};
     wait_for_scene();
+    expect_the_screen_s_size_kept();
     steer_to_every_limit();
 
     switch_to(false, c.out);
     shown_as = {1, scene_placement::fills_the_window};
+    expect_every_picture_placed_or_black(before.size, [&] { return placed() == before; },
+                                         "the way back from full screen");
     wait_for_scene();
     expect_placed_as(before, "full screen");
     steer_up();
     EXPECT_TRUE(placed() == before) << "the window moved on to " << describe(placed());
+    end_with_escape();
+}
+
+// Thirty switches in and out, every way the manager grants in turn: the program lives through
+// each, shows the scene as full screen and the window place it every time, and ends with its
+// window as it was.
+class full_screen_switched_again_and_again : public full_screen_under_a_manager {};
+
+TEST_P(full_screen_switched_again_and_again, leaves_the_program_running_and_its_window_as_it_was) {
+    const manager_case& m = GetParam().on;
+    start_under(m.manager);
+    shown_as = {1, scene_placement::fills_the_window};
+    wait_for_scene();
+    const placement before = placed();
+    constexpr int switches = 30;
+    for (int i = 0; i < switches; ++i) {
+        const bool by_request = m.grants_its_full_screen_to_one_size && i % 2 == 1;
+        switch_to(true, by_request ? switch_by::window_manager : switch_by::alt_enter);
+        shown_as = {3, scene_placement::centred};
+        wait_for_scene();
+        expect_the_screen_s_size_kept();
+        switch_to(false, i % 4 < 2 ? switch_by::window_manager : switch_by::alt_enter);
+        shown_as = {1, scene_placement::fills_the_window};
+        wait_for_scene();
+        expect_placed_as(before, "switch " + std::to_string(i + 1) + " of full screen");
+        if (HasFailure()) break;
+    }
+    steer_up();
     end_with_escape();
 }
 
@@ -190,7 +268,21 @@ TEST_P(maximise_under_a_manager, is_offered_by_none_and_a_request_leaves_the_win
     request.arguments = {"wmctrl", "-i", "-r", id, "-b", "add,maximized_vert,maximized_horz"};
     request.environment = {{"DISPLAY", server.display_name()}};
     request.output_file = folder.path() + "/wmctrl.log";
-    const std::optional<int> status = wait_for_exit(spawn(request), 10s);
+    const pid_t wmctrl = spawn(request);
+    std::optional<int> status;
+    // Fluxbox maximises the window all the same, and is done once it has been given it back.
+    bool maximised_seen = GetParam().manager != window_manager::fluxbox;
+    expect_every_picture_placed_or_black(
+        before.size,
+        [&] {
+            if (!status) status = wait_for_exit(wmctrl, 0ms);
+            const std::vector<std::string> now = state();
+            const bool maximised = holds(now, "_NET_WM_STATE_MAXIMIZED_HORZ") || holds(now, "_NET_WM_STATE_MAXIMIZED_VERT");
+            const bool as_before = placed() == before;
+            maximised_seen = maximised_seen || maximised || !as_before;
+            return status && maximised_seen && as_before && !maximised;
+        },
+        "a maximise");
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wmctrl failed";
     wait_until_the_manager_caught_up(display());
     program->take_focus(display());
@@ -242,6 +334,14 @@ INSTANTIATE_TEST_SUITE_P(window_managers, full_screen_under_a_manager, testing::
                              return manager_case_name(info.param.on) + "_in_by_" + way(info.param.in) + "_out_by_" +
                                     way(info.param.out);
                          });
+
+INSTANTIATE_TEST_SUITE_P(window_managers, full_screen_switched_again_and_again,
+                         testing::ValuesIn([] {
+                             std::vector<full_screen_case> cases;
+                             for (const manager_case& m : managers) cases.push_back({m, switch_by::alt_enter, switch_by::alt_enter});
+                             return cases;
+                         }()),
+                         [](const auto& info) { return manager_case_name(info.param.on); });
 
 // A rule of the user's may have i3 tile the window, which it floats otherwise: the tile's size is
 // forced on it (the screen less i3's borders and title), and the scene is shown centred at the

@@ -1,8 +1,8 @@
-// Commands handed to the system on Windows: their status as platform.h gives it on every system,
-// why they failed said once, in the program's words; commands run by the system's own interpreter,
-// their quotes kept; an address handed to the default handler whole, with no interpreter to read it.
+// Commands handed to the system on Windows: their end as the interpreter tells it; commands run by
+// the system's own interpreter, their quotes kept; an address handed to the default handler whole,
+// with no interpreter to read it.
 
-#include "platform.h"
+#include "core/system/system_primitives.h"
 
 #include <windows.h>
 
@@ -47,36 +47,31 @@ struct command_case {
     const char* name;
     const char* command;
     bool interpreter_found;
-    int status;        // what run_command returns
-    const char* said;  // what standard error holds after the program's name; "" for nothing
+    int status;
+    const char* why;  // how it begins; "" for a command that succeeds
     friend void PrintTo(const command_case& c, std::ostream* out) { *out << c.name; }
 };
 
 const command_case command_cases[] = {
     {"succeeds", "exit 0", true, 0, ""},
-    {"returns_its_status", "exit 3", true, 3, "command failed (exit status 3): exit 3"},
-    {"interpreter_missing", "exit 0", false, -1,
-     "command not run: the command interpreter C:\\nowhere\\cmd.exe could not be started ("},
+    {"returns_its_status", "exit 3", true, 3, "exit status 3"},
+    {"interpreter_missing", "exit 0", false, -1, "the command interpreter C:\\nowhere\\cmd.exe could not be started ("},
 };
 
-class run_command_case : public interpreter_restored, public testing::WithParamInterface<command_case> {};
+class shell_command : public interpreter_restored, public testing::WithParamInterface<command_case> {};
 
-TEST_P(run_command_case, returns_the_status_and_says_why_once) {
+TEST_P(shell_command, ends_as_the_interpreter_tells) {
     const command_case& c = GetParam();
     if (!c.interpreter_found) SetEnvironmentVariableW(L"ComSpec", L"C:\\nowhere\\cmd.exe");
-    testing::internal::CaptureStderr();
-    const int status = run_command(c.command);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, c.status);
-    if (*c.said == '\0') {
-        EXPECT_EQ(said, "");
-    } else {
-        EXPECT_EQ(said.rfind(std::string("win32_command_test: ") + c.said, 0), 0u) << said;
-        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    const command_end end = run_in_shell(c.command);
+    EXPECT_EQ(end.status, c.status);
+    EXPECT_EQ(end.why.rfind(c.why, 0), 0u) << end.why;
+    if (*c.why == '\0') {
+        EXPECT_EQ(end.why, "");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(commands, run_command_case, testing::ValuesIn(command_cases),
+INSTANTIATE_TEST_SUITE_P(commands, shell_command, testing::ValuesIn(command_cases),
                          [](const testing::TestParamInfo<command_case>& info) { return info.param.name; });
 
 // With ComSpec unset the interpreter is the system's own cmd.exe, and not one planted in the
@@ -98,9 +93,7 @@ private:
 
 TEST_F(planted_interpreter, is_not_run_when_comspec_is_unset) {
     SetEnvironmentVariableW(L"ComSpec", nullptr);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(run_command("exit 5"), 5);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run_in_shell("exit 5").status, 5);
 }
 
 // A command that starts with a quote, as one naming a program by a path in quotes does, keeps its
@@ -121,11 +114,7 @@ TEST_F(command_in_quotes, keeps_them) {
         {"\"" + interpreter + "\" /d /c \"exit 4\"", 4},
         {"\"" + interpreter + "\" /d /c exit 6", 6},
     };
-    for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(run_command(c.command.c_str()), c.status) << c.command;
-        testing::internal::GetCapturedStderr();
-    }
+    for (const auto& c : cases) EXPECT_EQ(run_in_shell(c.command).status, c.status) << c.command;
 }
 
 // What the stand-in opener was handed: under Wine an address goes from "start" through Wine's
@@ -197,11 +186,8 @@ protected:
 };
 
 TEST_P(address_reaches_the_opener, whole) {
-    testing::internal::CaptureStderr();
-    const int status = run_command((std::string("start ") + GetParam().address).c_str());
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(said, "");
+    const command_end end = open_address(GetParam().address);
+    EXPECT_EQ(end.status, 0) << end.why;
     EXPECT_EQ(handed_over(std::chrono::seconds(10)), std::string("1\n") + GetParam().opened + "\n");
 }
 
@@ -223,11 +209,8 @@ private:
 };
 
 TEST_F(address_without_interpreter, reaches_the_opener) {
-    testing::internal::CaptureStderr();
-    const int status = run_command("start https://example.org/");
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(said, "");
+    const command_end end = open_address("https://example.org/");
+    EXPECT_EQ(end.status, 0) << end.why;
     EXPECT_EQ(handed_over(std::chrono::seconds(10)), "1\nhttps://example.org/\n");
 }
 

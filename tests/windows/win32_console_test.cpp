@@ -146,16 +146,15 @@ TEST_P(saying_a_line, reaches_its_reader_and_keeps_no_console) {
 
     ASSERT_TRUE(line_said) << "the program never said its line";
     EXPECT_EQ(status, c.someone_reads ? 0u : 1u);
-    const std::string as_said = "says_a_line: " + line;
     if (c.shell_has_a_console) {
         EXPECT_EQ(std::count(attached.begin(), attached.end(), program.dwProcessId), 0)
             << "the program kept the console after its line";
-        EXPECT_EQ(screen.find(as_said) != std::string::npos, !c.error_sent_to_a_file) << screen;
+        EXPECT_EQ(screen.find(line) != std::string::npos, !c.error_sent_to_a_file) << screen;
     }
     if (c.error_sent_to_a_file) {
         std::string text = file_text(error_file_);
         std::erase(text, '\r');
-        EXPECT_EQ(text, as_said + "\n");
+        EXPECT_EQ(text, line + "\n");
     }
 }
 

@@ -160,6 +160,9 @@ const switch_case switch_cases[] = {
     {"enter_alone", {plain_enter()}, 0},
     // AltGr is the right Alt with a Ctrl the system adds: Enter then comes as a plain key.
     {"altgr_enter", {down(0x1D), down(left_alt, extended), plain_enter()}, 0},
+    // With a Ctrl down, the left Alt's keys come as plain keys.
+    {"ctrl_left_alt_enter", {down(0x1D), down(left_alt), plain_enter()}, 0},
+    {"left_alt_enter_with_the_windows_key", {down(0x5B, extended), system_down(left_alt), system_enter()}, 0},
     {"alt_down_before_the_focus_came_back",
      {system_down(left_alt), focus(false), focus(true), system_enter()},
      0},
@@ -180,7 +183,7 @@ TEST_P(full_screen_key, is_the_left_alt_with_enter_and_queues_nothing) {
             focus_message(m.type == WM_SETFOCUS);
             continue;
         }
-        if (switches_full_screen(m.type, m.wparam, m.lparam)) ++switches;
+        if (asks_for_full_screen(m.type, m.lparam)) ++switches;
         key_message(m.type, m.lparam, m.character_follows);
     }
     EXPECT_EQ(switches, GetParam().switches);

@@ -1,7 +1,5 @@
 #include "core/calls/system_command.h"
 
-#include <utility>
-
 namespace {
 
 constexpr std::string_view start = "start ";
@@ -11,14 +9,6 @@ constexpr std::string_view start = "start ";
 system_command read_command(std::string_view command) {
     if (command.starts_with(start)) return {true, std::string(command.substr(start.size()))};
     return {false, std::string(command)};
-}
-
-command_end not_started(std::string why) { return {-1, std::move(why)}; }
-
-command_end exited_with(int code) { return {code, code == 0 ? "" : "exit status " + std::to_string(code)}; }
-
-command_end ended_by_signal(int signal, std::string_view signal_name) {
-    return {128 + signal, "ended by signal " + std::to_string(signal) + " (" + std::string(signal_name) + ")"};
 }
 
 // The scene goes on without its page; the address is given so that the user can open it by hand.

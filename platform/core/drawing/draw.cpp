@@ -1,5 +1,7 @@
 #include "core/drawing/draw.h"
 
+#include "core/drawing/keyed_row.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,20 +35,13 @@ void key_rows(image& target, image& source, int left, int top, const rect& area)
     // The runs first: drawn onto itself, the image's runs are those of its pixels before the draw.
     const opaque_runs& found = source.runs();
     const std::span<std::uint32_t> pixels = target.writable_pixels();
-    const int first_column = area.x - left;
-    const int end_column = area.right() - left;
+    const std::span<const opaque_run> runs = found.runs;
     for (int y = area.y; y < area.bottom(); ++y) {
-        const int source_row = y - top;
-        std::uint32_t* to = &pixels[static_cast<std::size_t>(y) * target.width];
-        const std::uint32_t end_run = found.row_starts[static_cast<std::size_t>(source_row) + 1];
-        for (std::uint32_t i = found.row_starts[static_cast<std::size_t>(source_row)]; i < end_run; ++i) {
-            const opaque_run& run = found.runs[i];
-            const int start = std::max(run.start, first_column);
-            const int end = std::min(run.start + run.length, end_column);
-            if (start < end)
-                std::memcpy(to + left + start, found.colours.data() + run.colours + (start - run.start),
-                            static_cast<std::size_t>(end - start) * sizeof(std::uint32_t));
-        }
+        const auto source_row = static_cast<std::size_t>(y - top);
+        const std::uint32_t first_run = found.row_starts[source_row];
+        key_row(&pixels[static_cast<std::size_t>(y) * target.width], left,
+                runs.subspan(first_run, found.row_starts[source_row + 1] - first_run), found.colours.data(),
+                area.x - left, area.right() - left);
     }
 }
 

@@ -16,6 +16,16 @@ int desktop_factor(double scale, int width, int height, int work_width, int work
     return std::min(wanted, largest_fitting_factor(width, height, work_width, work_height));
 }
 
+int units_holding(int pixels, double scale) {
+    if (!std::isfinite(scale) || scale <= 0.0 || pixels < 1) return pixels;
+    // Each unit more adds scale pixels: the first side counted is short of them or just holds them.
+    for (int units = std::max(1, static_cast<int>(pixels / scale));; ++units) {
+        const double device = units * scale;
+        const bool half_way = std::abs(device - std::floor(device) - 0.5) < 1e-9;
+        if (!half_way && std::floor(device + 0.5 + 1e-9) >= pixels) return units;
+    }
+}
+
 scaled_view centred_view(int width, int height, int factor, int room_width, int room_height) {
     const auto centred = [](int room, int side) { return std::max(0, (room - side) / 2); };
     return {factor, centred(room_width, width * factor), centred(room_height, height * factor)};

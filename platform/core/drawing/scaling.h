@@ -27,6 +27,14 @@ int largest_fitting_factor(int width, int height, int room_width, int room_heigh
 // nearest whole number, halves up, no larger than what the work area holds and at least 1.
 int desktop_factor(double scale, int width, int height, int work_width, int work_height);
 
+// A side of a window, in a desktop's units, that holds this many of its device pixels at a
+// fractional scale: the smallest whose device pixels (units times the scale, to the nearest,
+// halves up, as Wayland's clients count a buffer) are at least as many, and not a whole number and
+// a half. Such a window's edges lie on half pixels, and a compositor rounds each edge on its own:
+// KWin shows 733 units at 1.5 as 1099 device pixels of a buffer of 1100, cutting one. At a whole
+// scale that divides them, the pixels over the scale.
+int units_holding(int pixels, double scale);
+
 // The frame of width x height at factor, centred in the room; left at the top-left corner along a
 // side where the room is smaller than the scaled frame.
 scaled_view centred_view(int width, int height, int factor, int room_width, int room_height);

@@ -2,8 +2,8 @@
 
 // The frame behind the window: the screen's pixels, the program's thread's levels of the lock
 // while it draws a frame, and what changed of it for the window's thread to show. All of it is
-// guarded by facility_lock(). A window backend opens the frame, then takes the lock once per
-// refresh cycle and copies the changed rectangles out.
+// guarded by facility_lock(). open_screen opens the frame before it asks the backend for a window;
+// the backend then takes the lock once per refresh cycle and copies the changed rectangles out.
 
 #include "core/pixels/image.h"
 #include "core/pixels/region.h"

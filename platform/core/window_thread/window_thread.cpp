@@ -1,15 +1,13 @@
 #include "core/window_thread/window_thread.h"
 
-#include "core/lock/facility_lock.h"
+#include "core/calls/system_calls.h"
 #include "core/frame/frame.h"
-#include "platform.h"
-#include "core/calls/screen_arguments.h"
+#include "core/lock/facility_lock.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
-#include <new>
 #include <string>
 #include <thread>
 
@@ -20,7 +18,6 @@ namespace {
 // process up for ever.
 constexpr auto answer_time = std::chrono::seconds(1);
 
-std::string error_text;
 std::atomic<bool> stopping{false};
 std::atomic<bool> stopped{false};
 std::atomic<void (*)()> wake_step{nullptr};
@@ -42,9 +39,10 @@ void keep_the_lock_to_the_end() {
     }
 }
 
-void stop_window_thread_at_exit() {
+void stop_window_thread_before_the_end() {
     static bool registered = false;
     if (!registered) registered = std::atexit(stop_window_thread) == 0;
+    stop_before_the_end(stop_window_thread);
 }
 
 }  // namespace
@@ -64,20 +62,9 @@ void stop_window_thread() {
     keep_the_lock_to_the_end();
 }
 
-bool start_window_thread(int width, int height, int bits_per_pixel, window_steps steps) {
-    switch (answer_to_open_screen(frame_image(), width, height, bits_per_pixel, error_text)) {
-    case screen_answer::open_already: return true;
-    case screen_answer::refused: return false;
-    case screen_answer::open_it: break;
-    }
-    try {
-        open_frame(width, height);
-    } catch (const std::bad_alloc&) {
-        error_text = no_memory_for_frame(width, height);
-        return false;
-    }
+bool start_window_thread(int width, int height, window_steps steps, std::string& why) {
     // Before the thread starts: it may meet an exit while its window is still opening.
-    stop_window_thread_at_exit();
+    stop_window_thread_before_the_end();
 
     std::promise<bool> opened;
     std::future<bool> result = opened.get_future();
@@ -85,20 +72,18 @@ bool start_window_thread(int width, int height, int bits_per_pixel, window_steps
     window_closed = closed.get_future();
     stopping.store(false);
     stopped.store(false);
-    std::thread([opened = std::move(opened), closed = std::move(closed), width, height, steps]() mutable {
+    // why is written before the answer is given, and read only after it.
+    std::thread([opened = std::move(opened), closed = std::move(closed), width, height, steps, &why]() mutable {
         on_window_thread = true;
-        std::string why;
         const bool made = steps.open(width, height, why);
-        if (!made) error_text = why;
         opened.set_value(made);
-        if (made) steps.serve();
+        if (made) steps.run_until_stopped();
         steps.close();
         closed.set_value();
     }).detach();
     if (!result.get()) {
         window_thread_answers();
         window_closed = {};
-        close_frame();
         return false;
     }
     wake_step.store(steps.wake);
@@ -111,5 +96,3 @@ bool window_thread_stopping() { return stopping.load(); }
 void wake_window_thread() {
     if (void (*wake)() = wake_step.load()) wake();
 }
-
-const std::string& screen_error() { return error_text; }

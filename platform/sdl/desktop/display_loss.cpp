@@ -6,6 +6,7 @@
 #include "sdl/desktop/display_loss.h"
 
 #include "platform.h"
+#include "sdl/desktop/window_system_info.h"
 
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -26,14 +28,19 @@ int end_on_lost_x_display(Display* display) {
              " broke (the server ended, or it cut this program off)");
 }
 
+Window program_window = 0;  // none until the window is made: any window's loss counts then
+
 // Xlib's own handler prints the failed request over five lines and ends the program. SDL puts
 // handlers of its own in place around the requests it expects to fail, and hands the rest on to
-// this one.
+// this one. A window of another program's may be gone by the time a request on it arrives (a
+// window manager's frame, destroyed as the window leaves full screen; a program that asked for
+// the clipboard and ended): that costs the program nothing, and the request is let fail.
 int end_on_x_error(Display* display, XErrorEvent* error) {
+    const bool window_gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (window_gone && program_window != 0 && error->resourceid != program_window) return 0;
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
-    if (error->error_code == BadWindow || error->error_code == BadDrawable)
-        end_with(std::string("lost the window: another program destroyed it (X error ") + text + ")");
+    if (window_gone) end_with(std::string("lost the window: another program destroyed it (X error ") + text + ")");
     end_with(std::string("lost the display: the X server ") + DisplayString(display) + " refused a request (" +
              text + ")");
 }
@@ -59,6 +66,11 @@ void end_program_when_the_display_is_lost() {
     XSetIOErrorHandler(end_on_lost_x_display);
     XSetErrorHandler(end_on_x_error);
     let_writes_to_a_closed_connection_fail();
+}
+
+void end_program_when_its_window_is_lost(SDL_Window* window) {
+    if (const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11))
+        program_window = info->info.x11.window;
 }
 
 void end_program_if_the_compositor_is_gone(wl_display* display) {

@@ -2,11 +2,12 @@
 
 #include "sdl/desktop/display_probe.h"
 
+#include "sdl/system/environment_value.h"
+
 #include <X11/Xlib.h>
 #include <wayland-client-core.h>
 
 #include <cstdarg>
-#include <cstdlib>
 
 namespace {
 
@@ -26,7 +27,7 @@ bool wayland_compositor_answers() {
 
 std::string no_wayland_compositor_at(const char* name) {
     std::string why = std::string("no Wayland compositor answers at ") + name;
-    if (name[0] != '/' && value_of_variable("XDG_RUNTIME_DIR") == nullptr) why += " (XDG_RUNTIME_DIR is not set)";
+    if (name[0] != '/' && environment_value("XDG_RUNTIME_DIR") == nullptr) why += " (XDG_RUNTIME_DIR is not set)";
     return why;
 }
 
@@ -34,16 +35,11 @@ void say_nothing(const char*, va_list) {}
 
 }  // namespace
 
-const char* value_of_variable(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
 void keep_libwayland_quiet() { wl_log_set_handler_client(say_nothing); }
 
 std::string reason_naming_the_display(const std::string& otherwise) {
-    const char* x_display = value_of_variable("DISPLAY");
-    const char* wayland_display = value_of_variable("WAYLAND_DISPLAY");
+    const char* x_display = environment_value("DISPLAY");
+    const char* wayland_display = environment_value("WAYLAND_DISPLAY");
     std::string why;
     if (x_display != nullptr) {
         if (x_server_answers()) return otherwise;

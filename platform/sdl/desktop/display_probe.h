@@ -12,6 +12,3 @@ void keep_libwayland_quiet();
 // "no X server answers at :99" when every display the environment names fails to answer (both
 // joined when both are named); otherwise the reason given.
 std::string reason_naming_the_display(const std::string& otherwise);
-
-// The variable's value; null when it is unset or empty: an empty DISPLAY names no display either.
-const char* value_of_variable(const char* variable);

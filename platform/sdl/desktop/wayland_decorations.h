@@ -1,17 +1,10 @@
 #pragma once
 
 // The window's decorations on Wayland where the program draws them itself (weston, GNOME), which
-// SDL has libdecor draw. Its plugin of version 0.1 (Debian 12's) draws each part of them, the
-// title bar and the shadow, for the scale of the outputs the part's own surface has entered:
-// first at scale 1, before the compositor has told of any, then again at the output's scale. It
-// tells the compositor what changed of each drawing only after handing it over, so that each
-// drawing carries the changed area of the one before, and the first at scale 2 a quarter of its
-// own: the compositor shows the rest as it was, a title bar half drawn or none and a shadow over a
-// quarter of the window, until something (a click) has the decorations drawn again. So they are
-// drawn again here, whole, once each of the next few frames has been shown, after the window is
-// shown and after each change of its size: made resizable and back, which SDL asks libdecor to
-// draw them for, and the program to show the frame again for. On the window's thread alone; on
-// another driver nothing happens.
+// SDL has libdecor draw. They are drawn again here, whole, once each of the next few frames has been
+// shown, after the window is shown and after each change of its size, as libdecor 0.1 (Debian 12's)
+// leaves them half drawn at a scale above 1 (docs/figures-scaling.md tells how). On the window's
+// thread alone; on another driver nothing happens.
 
 #include <SDL.h>
 

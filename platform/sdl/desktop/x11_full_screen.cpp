@@ -1,17 +1,19 @@
 #include "sdl/desktop/x11_full_screen.h"
 
+#include "sdl/desktop/window_system_info.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
 namespace {
 
-struct watch {
+struct window_state_watch {
     Display* display = nullptr;
     Window window = 0;
-    Atom state = 0;
-    Atom full_screen = 0;
-    bool full = false;  // as the property said last
-} watched;
+    Atom state_atom = 0;        // _NET_WM_STATE
+    Atom full_screen_atom = 0;  // _NET_WM_STATE_FULLSCREEN
+    bool full = false;          // as the property said last
+} window_state;
 
 bool property_says_full_screen(Display* display) {
     Atom type = 0;
@@ -19,55 +21,66 @@ bool property_says_full_screen(Display* display) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool full = false;
-    if (XGetWindowProperty(display, watched.window, watched.state, 0, 64, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(display, window_state.window, window_state.state_atom, 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
         data != nullptr) {
         const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !full; ++i) full = atoms[i] == watched.full_screen;
+        for (unsigned long i = 0; i < count && !full; ++i) full = atoms[i] == window_state.full_screen_atom;
         XFree(data);
     }
     return full;
 }
 
+// The X server's event that SDL hands on, once the window is watched.
+const XEvent* watched_x_event(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || window_state.window == 0) return nullptr;
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return nullptr;
+    return &message->msg.x11.event;
+}
+
 }  // namespace
 
 void watch_full_screen_requests(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    watched.display = display;
-    watched.window = info.info.x11.window;
-    watched.state = XInternAtom(display, "_NET_WM_STATE", False);
-    watched.full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    watched.full = false;
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11);
+    if (!info) return;
+    Display* display = info->info.x11.display;
+    window_state.display = display;
+    window_state.window = info->info.x11.window;
+    window_state.state_atom = XInternAtom(display, "_NET_WM_STATE", False);
+    window_state.full_screen_atom = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    window_state.full = false;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 bool full_screen_can_be_had() {
-    if (watched.display == nullptr) return true;
+    if (window_state.display == nullptr) return true;
     // An EWMH window manager names a window of its own on the root window.
-    const Atom check = XInternAtom(watched.display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom check = XInternAtom(window_state.display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(watched.display, DefaultRootWindow(watched.display), check, 0, 1, False, XA_WINDOW, &type,
-                       &format, &count, &after, &data);
+    XGetWindowProperty(window_state.display, DefaultRootWindow(window_state.display), check, 0, 1, False, XA_WINDOW,
+                       &type, &format, &count, &after, &data);
     if (data != nullptr) XFree(data);
     return count == 1;
 }
 
 std::optional<bool> full_screen_request(const SDL_Event& event) {
-    if (event.type != SDL_SYSWMEVENT || watched.window == 0) return std::nullopt;
-    const SDL_SysWMmsg* message = event.syswm.msg;
-    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
-    const XEvent& x_event = message->msg.x11.event;
-    if (x_event.type != PropertyNotify || x_event.xproperty.window != watched.window ||
-        x_event.xproperty.atom != watched.state)
+    const XEvent* x_event = watched_x_event(event);
+    if (x_event == nullptr || x_event->type != PropertyNotify || x_event->xproperty.window != window_state.window ||
+        x_event->xproperty.atom != window_state.state_atom)
         return std::nullopt;
-    const bool full = property_says_full_screen(x_event.xproperty.display);
-    if (full == watched.full) return std::nullopt;
-    watched.full = full;
+    const bool full = property_says_full_screen(x_event->xproperty.display);
+    if (full == window_state.full) return std::nullopt;
+    window_state.full = full;
     return full;
+}
+
+std::optional<pixel_size> size_given(const SDL_Event& event) {
+    const XEvent* x_event = watched_x_event(event);
+    if (x_event == nullptr || x_event->type != ConfigureNotify || x_event->xconfigure.window != window_state.window)
+        return std::nullopt;
+    return pixel_size{x_event->xconfigure.width, x_event->xconfigure.height};
 }

@@ -6,6 +6,8 @@
 // watches that property and switches as Alt+Enter does. On the window's thread alone; on another
 // driver nothing is watched.
 
+#include "sdl/desktop/own_size.h"
+
 #include <SDL.h>
 
 #include <optional>
@@ -21,3 +23,8 @@ bool full_screen_can_be_had();
 // The state that the event shows the window manager switched the window to; none for any other
 // event, and for a property change that leaves the full-screen state as it was.
 std::optional<bool> full_screen_request(const SDL_Event& event);
+
+// The size the event shows the X server gave the window, as the window manager asked for it; none
+// for any other event. SDL's own idea of the size may run ahead of it: SDL takes a size it asked
+// for as had.
+std::optional<pixel_size> size_given(const SDL_Event& event);

@@ -1,9 +1,9 @@
-// The system calls of the facility on Linux and other Unix-like systems.
+// What the system gives the facility on Linux and other Unix-like systems: the clock, the pause,
+// the commands and the end of the process.
 
-#include "platform.h"
+#include "core/calls/system_calls.h"
+#include "core/system/system_primitives.h"
 #include "sdl/system/start_up_environment.h"
-#include "core/calls/system_command.h"
-#include "core/window_thread/window_thread.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -84,28 +84,31 @@ std::string start_failure(const char* file, int error) {
     return std::string(file) + " could not be started (" + std::strerror(error) + ")";
 }
 
-int told_of(const system_command& command, const command_end& end) {
-    if (const std::string line = failure_line(command, end, opener); !line.empty()) say_to_user(line);
-    return end.status;
-}
-
 // The opener may run as long as the browser it starts: a thread of ours waits for it, and tells
 // of its failure while the program runs. Once the program has ended the opener alone is left, and
 // nothing more is said.
-void watch_opener(pid_t process, const system_command& opening) {
+void watch_opener(pid_t process, const std::string& address) {
     try {
-        std::thread([process, opening] { told_of(opening, wait_for_end(process)); }).detach();
+        std::thread([process, address] { opener_ended(opener, address, wait_for_end(process)); }).detach();
     } catch (const std::system_error&) {
         // No thread to wait with: the opener's end goes unheard, and it stays a zombie until we end.
     }
 }
 
-// Hands the address to the desktop's opener as one argument, never through a shell, and returns
-// once the opener runs.
-command_end open_address(const system_command& opening) {
-    const started process = start_process(opener, {opener, opening.text}, terminal::apart);
+}  // namespace
+
+double system_seconds() {
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+void pause_for(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// The address goes to the desktop's opener as one argument, never through a shell.
+command_end open_address(const std::string& address) {
+    const started process = start_process(opener, {opener, address}, terminal::apart);
     if (process.error != 0) return not_started(start_failure(opener, process.error));
-    watch_opener(process.process, opening);
+    watch_opener(process.process, address);
     return exited_with(0);
 }
 
@@ -116,21 +119,4 @@ command_end run_in_shell(const std::string& command) {
     return wait_for_end(process.process);
 }
 
-}  // namespace
-
-double seconds_timer() {
-    using clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
-}
-
-void sleep_ms(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-int run_command(const char* command) {
-    const system_command asked = read_command(command);
-    return told_of(asked, asked.opens_address ? open_address(asked) : run_in_shell(asked.text));
-}
-
-void end_program(int status) {
-    stop_window_thread();
-    std::exit(status);
-}
+void end_process(int status) { std::exit(status); }

@@ -1,9 +1,8 @@
-// The program's name, and the lines said under it.
+// The program's name, and where the lines said under it are written: standard error.
 
 #include "sdl/system/program_name.h"
 
-#include "platform.h"
-#include "core/calls/program_line.h"
+#include "core/system/system_primitives.h"
 #include "core/text/window_title.h"
 
 #include <unistd.h>
@@ -38,8 +37,8 @@ const std::string& program_name() {
 }
 
 // In one write, so that lines said by two threads at once never mix.
-void say_to_user(const std::string& line) {
-    const std::string text = program_line(program_name(), line) + "\n";
+void write_user_line(const std::string& line) {
+    const std::string text = line + "\n";
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t count = write(STDERR_FILENO, text.data() + written, text.size() - written);

@@ -1,5 +1,7 @@
 #include "sdl/window/news_wait.h"
 
+#include "sdl/desktop/window_system_info.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -62,12 +64,10 @@ bool wait_on_wayland(int longest_ms) {
 }  // namespace
 
 void start_waiting(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE) {
-        if (info.subsystem == SDL_SYSWM_X11) x_display = info.info.x11.display;
-        if (info.subsystem == SDL_SYSWM_WAYLAND) wayland_display = info.info.wl.display;
-    }
+    if (const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11))
+        x_display = info->info.x11.display;
+    if (const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_WAYLAND))
+        wayland_display = info->info.wl.display;
     // Made once and kept to the end of the process: another thread may tell of news at any time,
     // its exit included, and must never write to a descriptor that was closed and given out again.
     if (news_pipe[0] < 0 && pipe2(news_pipe.data(), O_NONBLOCK | O_CLOEXEC) == 0) news_write_end.store(news_pipe[1]);

@@ -1,5 +1,7 @@
 #include "sdl/window/sdl_canvas.h"
 
+#include "sdl/window/video_driver.h"
+
 #include <cstring>
 
 namespace {
@@ -15,11 +17,6 @@ struct canvas {
     bool surface_locked = false;
     bool texture_locked = false;
 } shown;
-
-bool driver_is(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, name) == 0;
-}
 
 std::optional<pixel_order> order_of(Uint32 format) {
     // SDL names 32-bit formats from the top byte down: XRGB is blue, green, red, X in memory.
@@ -44,6 +41,11 @@ bool make_surface() {
     return true;
 }
 
+void drop_texture() {
+    if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
+    shown.texture = nullptr;
+}
+
 // OpenGL ES, the lighter of SDL's renderers on Mesa's software renderer (llvmpipe), whose threads
 // cost more than they share out of a frame this size, so that it draws on the calling thread
 // (start_up_environment.h). The texture is the frame's size, its bytes in the frame's order, its
@@ -57,8 +59,7 @@ bool make_texture(int frame_width, int frame_height) {
         shown.renderer = SDL_CreateRenderer(shown.window, -1, 0);
         if (shown.renderer == nullptr) return false;
     }
-    if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
-    shown.texture = nullptr;
+    drop_texture();
     int pixels_width = 0, pixels_height = 0;
     if (SDL_GetRendererOutputSize(shown.renderer, &pixels_width, &pixels_height) != 0) return false;
     const int factor = largest_fitting_factor(frame_width, frame_height, pixels_width, pixels_height);
@@ -72,7 +73,11 @@ bool make_texture(int frame_width, int frame_height) {
     SDL_SetTextureBlendMode(shown.texture, SDL_BLENDMODE_NONE);
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(shown.texture, nullptr, &pixels, &pitch) != 0) return false;
+    if (SDL_LockTexture(shown.texture, nullptr, &pixels, &pitch) != 0) {
+        // A texture that cannot be cleared is no canvas: have_canvas() says so, and it is made again.
+        drop_texture();
+        return false;
+    }
     std::memset(pixels, 0, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(shown.height));
     SDL_UnlockTexture(shown.texture);
     return true;
@@ -90,8 +95,7 @@ bool have_canvas() { return shown.surface != nullptr || shown.texture != nullptr
 
 void drop_canvas() {
     shown.surface = nullptr;
-    if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
-    shown.texture = nullptr;
+    drop_texture();
 }
 
 void close_canvas() {

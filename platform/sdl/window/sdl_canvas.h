@@ -1,16 +1,10 @@
 #pragma once
 
-// The window's pixels, where the window's thread copies the frame. Where the driver has a
-// framebuffer of its own (X11's shared memory), the window's surface. On Wayland SDL's surface is
-// in the compositor's units, half the device pixels each way on an output of scale 2, and SDL
-// draws it up to the window's buffer: a factor counted there would be one of units, not of
-// pixels. There the canvas is a texture of the frame's own size, which a renderer draws onto the
-// window at the largest whole factor that fits its device pixels, centred, each pixel of the
-// texture a block of pixels of the window (3 x 3 in full screen on 2048 x 1400 at scale 2): the
-// frame is scaled once, by the renderer, which has to draw the whole window anyway. A texture of
-// the window's device pixels, scaled into by the program, cost a third more of the program's CPU
-// in the window at scale 2, four times the bytes uploaded and read by Mesa's software renderer.
-// On the window's thread alone.
+// The window's pixels, where the window's thread copies the frame: the window's surface where the
+// driver has a framebuffer of its own (X11's shared memory); on Wayland, where SDL's surface is in
+// the compositor's units, a texture of the frame's size that SDL's renderer draws at the largest
+// whole factor of the window's device pixels, centred, so that a factor counts pixels and the frame
+// is scaled once (docs/figures-scaling.md weighs the other ways). On the window's thread alone.
 
 #include "core/drawing/scaling.h"
 

@@ -1,7 +1,6 @@
 #include "sdl/window/sdl_keyboard.h"
 
-#include "core/text/code_page_437.h"
-#include "core/keys/key_queue.h"
+#include "core/keys/key_press.h"
 #include "core/keys/key_table.h"
 
 #include <array>
@@ -57,27 +56,19 @@ int pc_scan_code(SDL_Scancode key) {
     return -1;
 }
 
-// The control characters that keys without a printed character still type.
-int control_character(const SDL_Keysym& key) {
-    switch (key.sym) {
-    case SDLK_ESCAPE: return 27;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    default: break;
-    }
-    if ((key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym - SDLK_a + 1;
+// SDL posts no text for a control character, nor for a key with Ctrl: the key's symbol is then the
+// character it types, which SDL's symbols are for Escape, Enter, Backspace, Tab and the letters.
+int character_without_text(const SDL_Keysym& key) {
+    if (key.sym == SDLK_KP_ENTER) return '\r';
+    if (key.sym > SDLK_UNKNOWN && key.sym < ' ') return key.sym;
+    if ((key.mod & KMOD_CTRL) && key.sym >= ' ' && key.sym < 0x7F) return key.sym;
     return -1;
 }
 
-// Alt and F10 belong to a window menu, which the scene's window does not open: they queue nothing.
-// Right Alt is left alone as AltGr types characters with it.
-bool is_menu_key(const SDL_Keysym& key) {
-    return key.sym == SDLK_LALT || key.sym == SDLK_RALT || key.sym == SDLK_F10;
+key_press as_key_press(const SDL_Keysym& key, bool repeat) {
+    return {pc_scan_code(key.scancode), character_without_text(key), (key.mod & KMOD_CTRL) != 0,
+            (key.mod & KMOD_LALT) != 0, (key.mod & KMOD_GUI) != 0, repeat};
 }
-
-bool queues_nothing(const SDL_Keysym& key) { return (key.mod & KMOD_LALT) || is_menu_key(key); }
 
 // A text event holds at most this many bytes, and so at most as many characters.
 constexpr std::size_t longest_text = sizeof(SDL_TextInputEvent::text);
@@ -114,30 +105,22 @@ std::size_t decode_utf8(const char* utf8, std::array<char32_t, longest_text>& ou
     return *p == 0 ? count : 0;
 }
 
-// Text that is not well-formed UTF-8 is refused whole; characters outside code page 437 are left out.
+// Text that is not well-formed UTF-8 is refused whole.
 void queue_text(const char* utf8) {
     std::array<char32_t, longest_text> characters;
     const std::size_t count = decode_utf8(utf8, characters);
-    for (std::size_t i = 0; i < count; ++i)
-        if (const int byte = code_page_437_byte(characters[i]); byte >= 0)
-            queue_character(static_cast<unsigned char>(byte));
+    for (std::size_t i = 0; i < count; ++i) queue_typed_character(characters[i]);
 }
 
 // A key-down whose text has not come: it may still, after other events, or in the next run of the
 // same cycle's events.
-std::optional<SDL_Keysym> awaiting_text;
-
-void queue_key_without_text(const SDL_Keysym& key) {
-    if (queues_nothing(key)) return;
-    if (const int character = control_character(key); character >= 0)
-        queue_character(static_cast<unsigned char>(character));
-    else if (const int code = pc_scan_code(key.scancode); code >= 0)
-        queue_key_without_character(code);
-}
+std::optional<key_press> awaiting_text;
 
 }  // namespace
 
-void sample_keyboard() {
+void sample_keyboard(SDL_Window* window) {
+    clear_key_table();
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     for (const auto& [sdl, pc] : pc_scan_codes)
         if (state[sdl]) set_key_down(pc);
@@ -147,24 +130,22 @@ void queue_key_events(const SDL_Event* events, int count) {
     for (int i = 0; i < count; ++i) {
         const SDL_Event& event = events[i];
         if (event.type == SDL_TEXTINPUT) {
-            // A key that types a character is queued once, as its text; Alt's keys queue nothing.
+            // A key that types a character is queued once, as its text.
             const bool typed_with_alt = awaiting_text && queues_nothing(*awaiting_text);
             awaiting_text.reset();
             if (!typed_with_alt) queue_text(event.text.text);
         } else if (event.type == SDL_KEYDOWN) {
             finish_key_events();
-            awaiting_text = event.key.keysym;
+            awaiting_text = as_key_press(event.key.keysym, event.key.repeat != 0);
         }
     }
 }
 
 bool asks_for_full_screen(const SDL_Event& event) {
-    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
-    const SDL_Keysym& key = event.key.keysym;
-    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_LALT) != 0;
+    return event.type == SDL_KEYDOWN && switches_full_screen(as_key_press(event.key.keysym, event.key.repeat != 0));
 }
 
 void finish_key_events() {
-    if (awaiting_text) queue_key_without_text(*awaiting_text);
+    if (awaiting_text) queue_key_press(*awaiting_text);
     awaiting_text.reset();
 }

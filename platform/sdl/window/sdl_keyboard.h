@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-// Puts every key that is down into the key table, which the caller has cleared.
-void sample_keyboard();
+// Fills the key table afresh: the keys that are down, or none while the window lacks the focus.
+void sample_keyboard(SDL_Window* window);
 
 // Queues what a run of the window's events means for the key queue; the others are passed over.
 // A key-down whose character follows as text, after other events or in a later run, is queued
@@ -15,7 +15,5 @@ void queue_key_events(const SDL_Event* events, int count);
 // After a cycle's last run of events: a key-down still waiting for its text has none.
 void finish_key_events();
 
-// Left Alt+Enter, the switch to full screen and back, which queues nothing, as Alt's keys queue
-// nothing. Right Alt is AltGr on many keyboards: Right Alt+Enter is Enter. A held key's repeats
-// switch nothing.
+// The switch to full screen and back, by the facility's key rules (switches_full_screen).
 bool asks_for_full_screen(const SDL_Event& event);

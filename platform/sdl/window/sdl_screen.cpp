@@ -6,23 +6,25 @@
 #include "sdl/desktop/desktop_density.h"
 #include "sdl/desktop/display_loss.h"
 #include "sdl/desktop/display_probe.h"
+#include "sdl/system/environment_value.h"
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
-#include "core/keys/key_table.h"
 #include "sdl/window/news_wait.h"
 #include "platform.h"
-#include "sdl/system/program_name.h"
 #include "core/drawing/scaling.h"
+#include "core/system/system_primitives.h"
 #include "sdl/window/sdl_canvas.h"
 #include "sdl/window/sdl_keyboard.h"
 #include "sdl/window/sdl_window_icon.h"
 #include "sdl/system/start_up_environment.h"
+#include "sdl/window/video_driver.h"
 #include "sdl/desktop/wayland_decorations.h"
 #include "sdl/desktop/wayland_output_scale.h"
 #include "core/window_thread/window_thread.h"
 #include "sdl/desktop/x11_full_screen.h"
-#include "sdl/desktop/x11_window_functions.h"
+#include "sdl/desktop/x11_window_background.h"
+#include "sdl/desktop/x11_window_manager.h"
 
 #include <SDL.h>
 #include <sched.h>
@@ -31,15 +33,27 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using clock = std::chrono::steady_clock;
 constexpr auto refresh_pause = std::chrono::milliseconds(10);
 constexpr int longest_wait_ms = 1000;
+constexpr auto longest_canvas_pause = std::chrono::milliseconds(longest_wait_ms);
+
+// A canvas that SDL could not make or show is made again after a pause that doubles, from a
+// cycle's to a second's, while the window's events are handled as before: a window whose pixels
+// are gone for good costs next to nothing, and one that SDL gives none for a moment after a resize
+// loses a cycle or two. Once the pause is a second's the user is told, once in a run.
+struct canvas_back_off {
+    std::chrono::milliseconds pause{0};
+    clock::time_point next_try;
+    bool told = false;
+};
 
 // Touched by the window's thread alone.
 struct window_state {
@@ -48,16 +62,18 @@ struct window_state {
     // A canvas of another format than the frame's (a 16-bit X screen's) gets the scaled rectangle
     // through SDL's conversion from the rows kept here.
     std::vector<std::uint32_t> to_convert;
-    int own_width = 0;  // the window's one size out of full screen: the frame at the desktop's factor
+    int own_width = 0;  // the window's one size out of full screen, in the desktop's units
     int own_height = 0;
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
+    pixel_size size_given;  // the last the window manager gave the window, on X11
+    canvas_back_off back_off;
 } state;
 
 
 // A window nobody can see is no window: the user could neither watch the scene nor end it.
 bool display_named(std::string& why) {
 #if defined(__linux__)
-    if (value_of_variable("DISPLAY") == nullptr && value_of_variable("WAYLAND_DISPLAY") == nullptr) {
+    if (environment_value("DISPLAY") == nullptr && environment_value("WAYLAND_DISPLAY") == nullptr) {
         why = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return false;
     }
@@ -67,24 +83,16 @@ bool display_named(std::string& why) {
 }
 
 // A Wayland desktop runs XWayland for X programs, and both displays are named. Where an output is
-// scaled, the window goes natively to Wayland: through XWayland the compositor would stretch it,
-// blending the edges of every picture, where natively SDL hands it a buffer of the output's scale.
-// Otherwise it goes through XWayland, where it has a framebuffer of its own, with no OpenGL stack
-// behind it, and costs the machine a third of what the same window costs natively, compositor and
-// X server counted. Asking the compositor takes about half a millisecond; one that does not answer
-// within half a second leaves it to XWayland. With one display named, it is that one's; a user's
-// SDL_VIDEODRIVER still chooses, and nothing is asked then.
+// scaled the window goes natively to Wayland, the one way it stays crisp there, and otherwise
+// through XWayland, which costs the machine less (docs/figures-scaling.md weighs the two). A
+// compositor that does not answer within half a second leaves it to XWayland. With one display
+// named, it is that one's; a user's SDL_VIDEODRIVER still chooses, and nothing is asked then.
 void prefer_wayland_on_a_scaled_output() {
-    if (value_of_variable("DISPLAY") == nullptr || value_of_variable("WAYLAND_DISPLAY") == nullptr) return;
+    if (environment_value("DISPLAY") == nullptr || environment_value("WAYLAND_DISPLAY") == nullptr) return;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
     constexpr auto longest_answer = std::chrono::milliseconds(500);
     const bool scaled = largest_wayland_output_scale(longest_answer) > 1;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, scaled ? "wayland,x11" : "x11,wayland");
-}
-
-bool driver_is(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
 // SDL falls back on a driver that shows nothing when no display answers; the user may have chosen
@@ -109,8 +117,8 @@ std::string sdl_reason(const char* what_failed) {
 
 // At the desktop's factor, and never resizable: a sizing border would make the frame's blocks
 // uneven. Made hidden, as only the window tells which display and density it has, then sized,
-// centred and shown. On Wayland SDL hands the compositor a buffer of the output's scale, which
-// the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
+// centred and shown. On Wayland SDL hands the compositor a buffer of the window's device pixels,
+// which the canvas fills pixel for pixel (sdl_canvas.h); the window is made for the canvas's renderer
 // there from the start (OpenGL ES 2), as SDL would otherwise make it anew, decorations and all.
 SDL_Window* create_window(const char* title, int width, int height) {
     Uint32 for_the_canvas = 0;
@@ -123,14 +131,16 @@ SDL_Window* create_window(const char* title, int width, int height) {
     SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | for_the_canvas);
     if (window == nullptr) return nullptr;
-    const int factor = desktop_factor_for(window, width, height);
-    if (factor > 1) {
-        SDL_SetWindowSize(window, width * factor, height * factor);
+    const SDL_Point size = desktop_size_for(window, width, height);
+    if (size.x != width || size.y != height) {
+        SDL_SetWindowSize(window, size.x, size.y);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    state.own_width = width * factor;
-    state.own_height = height * factor;
+    state.own_width = size.x;
+    state.own_height = size.y;
+    state.size_given = {state.own_width, state.own_height};
     offer_no_maximise(window);
+    show_black_until_drawn(window);
     SDL_ShowWindow(window);
     return window;
 }
@@ -163,6 +173,7 @@ bool make_window(int width, int height, std::string& why) {
         why = sdl_reason("making the window");
         return false;
     }
+    end_program_when_its_window_is_lost(state.window);
     show_program_icon(state.window);
     if (!make_canvas(state.window, frame_image()->width, frame_image()->height)) {
         why = sdl_reason("getting the window's pixels");
@@ -192,6 +203,7 @@ struct window_news {
     bool resized = false;   // SDL dropped the window's surface: the canvas is made anew
     std::optional<bool> full_screen;  // asked for by Alt+Enter or the window manager
     bool maximised = false;  // by a window manager, all the same
+    std::optional<pixel_size> size_given;  // the last the window manager gave, on X11
 };
 
 bool is_full_screen() { return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -202,20 +214,26 @@ void take_full_screen_news(const SDL_Event& event, window_news& news) {
     if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
 }
 
-// Fluxbox gives the window back a size a few rows short of its own, its title bar counted twice:
-// the first size a window manager gives back after full screen or a maximise, once it is no longer
-// the screen's, is made the window's own again.
-void keep_own_size() {
-    if (!state.awaiting_own_size || is_full_screen()) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(state.window, &width, &height);
+// Decided on each size the window manager gives the window (own_size.h), never on SDL's idea of
+// it, which SDL takes from what it asked for.
+void keep_own_size(pixel_size given) {
     SDL_DisplayMode screen{};
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0 && width == screen.w &&
-        height == screen.h)
-        return;
-    state.awaiting_own_size = false;
-    if (width != state.own_width || height != state.own_height)
-        ask_for_size_in_place(state.window, state.own_width, state.own_height);
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen);
+    const own_size_step step = on_size_given(state.awaiting_own_size, is_full_screen(), given, {screen.w, screen.h},
+                                             {state.own_width, state.own_height});
+    state.awaiting_own_size = step.still_awaiting;
+    if (step.ask_for_own_size) ask_for_size_in_place(state.window, state.own_width, state.own_height);
+}
+
+// SDL lifts the window's size limits for full screen, as metacity and mutter grant it only to a
+// window they may resize. Left so, the window would be one of any size the moment a window manager
+// ends full screen itself, before the program hears of it: KWin then offers it a maximise and takes
+// that back, and its title bar keeps a second close button. In full screen the window keeps the
+// screen's size instead, which every manager lets a full-screen window have.
+void keep_the_screen_s_size() {
+    SDL_DisplayMode screen{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0)
+        keep_size_limits(state.window, screen.w, screen.h);
 }
 
 // Back from full screen the window manager (or the compositor) puts the window where it was.
@@ -229,11 +247,11 @@ void switch_full_screen(bool full) {
     SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!driver_is("x11")) return;
     if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
+    if (full) keep_the_screen_s_size();
     state.awaiting_own_size = !full;
-    keep_own_size();
 }
 
-// The window has no maximise (x11_window_functions.h); fluxbox maximises it all the same, from its
+// The window has no maximise (x11_window_manager.h); fluxbox maximises it all the same, from its
 // window menu, its key or a request, and is asked to take that back. The size it gives back comes
 // later.
 void take_back_a_maximise() {
@@ -250,6 +268,7 @@ window_news handle_window_events() {
         for (int i = 0; i < count; ++i) {
             if (events[i].type == SDL_QUIT) end_program_if_the_compositor_is_gone(wayland_connection());
             take_full_screen_news(events[i], news);
+            if (const std::optional<pixel_size> given = size_given(events[i])) news.size_given = *given;
             if (events[i].type != SDL_WINDOWEVENT) continue;
             switch (events[i].window.event) {
             // The close button asks; only the program decides, through its key queue.
@@ -262,9 +281,7 @@ window_news handle_window_events() {
         }
         queue_key_events(events.data(), count);
     }
-    // Keys count only while the window has the focus; without it every key reads as up.
-    clear_key_table();
-    if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0) sample_keyboard();
+    sample_keyboard(state.window);
     return news;
 }
 
@@ -318,10 +335,10 @@ int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& 
     return count;
 }
 
-// The window's events, the keyboard, and what changed of the frame to the display. False when SDL
-// failed to show it: the canvas is let go then, so that the next cycle makes it again and sends
-// the whole frame, and nothing that changed is lost.
-bool show_what_changed(window_news& news) {
+// The window's events, the keyboard, and what changed of the frame to the display. False when the
+// frame is not shown: when SDL failed to show it, the canvas is let go, so that a later cycle makes
+// it again and sends the whole frame, and nothing that changed is lost; failed tells why.
+bool show_what_changed(window_news& news, std::string& failed) {
     SDL_PumpEvents();
     std::array<SDL_Rect, region::capacity> sent;
     int sent_count = 0;
@@ -332,15 +349,22 @@ bool show_what_changed(window_news& news) {
         finish_key_events();
         region changed;
         take_changed_region(changed);
+        if (!have_canvas() && clock::now() < state.back_off.next_try) return false;
         // SDL drops the surface when the size changes, and may give none for a while.
         if (news.resized || !have_canvas()) {
-            if (make_canvas(state.window, frame_image()->width, frame_image()->height)) fit_the_frame_to_the_canvas();
+            SDL_ClearError();
+            if (make_canvas(state.window, frame_image()->width, frame_image()->height))
+                fit_the_frame_to_the_canvas();
+            else
+                failed = sdl_reason("getting the window's pixels");
             changed.add(rect{0, 0, frame_image()->width, frame_image()->height});
             whole_frame = true;
         }
         if (!have_canvas()) return false;
+        SDL_ClearError();
         sent_count = copy_changed(changed, sent);
         if (sent_count < 0) {
+            failed = sdl_reason("writing into the window's pixels");
             drop_canvas();
             return false;
         }
@@ -348,29 +372,53 @@ bool show_what_changed(window_news& news) {
     // The slow part, sending the picture to the display, happens outside the lock.
     if (!news.exposed && !whole_frame && sent_count == 0) return true;
     const bool shown = show_canvas(sent.data(), sent_count, news.exposed || whole_frame);
-    if (!shown) drop_canvas();
+    if (!shown) {
+        failed = sdl_reason("showing the window's pixels");
+        drop_canvas();
+    }
     return shown;
 }
 
+void back_off_after(const std::string& failed) {
+    canvas_back_off& b = state.back_off;
+    b.pause = std::clamp(2 * b.pause, refresh_pause, longest_canvas_pause);
+    b.next_try = clock::now() + b.pause;
+    if (b.pause < longest_canvas_pause || b.told) return;
+    b.told = true;
+    say_to_user("cannot draw in the window: " + failed + "; trying again every second");
+}
+
 // One cycle: what show_what_changed does, then a switch to full screen or back if one was asked,
-// and the decorations kept whole.
+// and the decorations kept whole. A canvas that failed waits out its pause before it is tried again.
 bool refresh_once() {
     window_news news;
-    const bool shown = show_what_changed(news);
-    // Outside the lock too: the switch may wait for the window manager.
-    if (news.resized) keep_own_size();
+    std::string failed;
+    const bool shown = show_what_changed(news, failed);
+    if (shown) state.back_off.pause = {};
+    if (!failed.empty()) back_off_after(failed);
+    // Outside the lock too: the switch may wait for the window manager. A manager may give the
+    // size back before it tells of the way back from full screen (xfwm4 does), or after; the size
+    // given with a maximise is the maximised one, and the size given back comes after it.
+    if (news.size_given) state.size_given = *news.size_given;
     if (news.full_screen) switch_full_screen(*news.full_screen);
+    if (news.size_given || news.full_screen) keep_own_size(state.size_given);
     if (news.maximised) take_back_a_maximise();
     if (news.resized) decorations_changed();
     keep_decorations_whole();
     return shown;
 }
 
+// Whole milliseconds from now to then, 0 for a time gone by.
+int ms_until(clock::time_point then) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, longest_wait_ms));
+}
+
 // Woken by the program's news, this thread would otherwise take the processor from the program
 // at once, before the program has gone back to sleep: one more switch of threads each frame. As a
 // batch thread (SCHED_BATCH, open to every user) it is never let in so, and runs on a free
 // processor or as soon as the program sleeps, a few microseconds later.
-void never_push_the_program_aside() {
+void run_as_a_batch_thread() {
     const sched_param parameters{};
     sched_setscheduler(0, SCHED_BATCH, &parameters);
 }
@@ -381,24 +429,23 @@ void never_push_the_program_aside() {
 // refresh_pause after the last one for events. So each costs no more than polling would, and
 // neither waits on the other: a held key repeats between two frames, and with one pause for both
 // the repeat would hold up the next frame or the frame the repeat. After a cycle that could not
-// show the frame the next one comes as for the frame, without news.
+// show the frame the next one comes as for the frame, with news or once the canvas's pause is over.
 void refresh_until_stopped() {
-    using clock = std::chrono::steady_clock;
     clock::time_point last_frame_cycle;
     clock::time_point last_event_cycle;
     bool for_the_frame = true;
-    never_push_the_program_aside();
+    run_as_a_batch_thread();
     while (!window_thread_stopping()) {
         (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
-        for_the_frame = !refresh_once() || wait_for_news(longest_wait_ms);
+        const bool shown = refresh_once();
+        for_the_frame = wait_for_news(shown ? longest_wait_ms : ms_until(state.back_off.next_try)) || !shown;
         std::this_thread::sleep_until((for_the_frame ? last_frame_cycle : last_event_cycle) + refresh_pause);
     }
 }
 
 }  // namespace
 
-bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
+bool open_window(int width, int height, std::string& why) {
     set_start_up_environment();
-    return start_window_thread(width, height, bits_per_pixel,
-                               {make_window, refresh_until_stopped, close_window, tell_of_news});
+    return start_window_thread(width, height, {make_window, refresh_until_stopped, close_window, tell_of_news}, why);
 }

@@ -1,12 +1,10 @@
-// The system calls of the facility in a browser, where the program shares the page's one thread:
-// its sleep yields to the page, and what it opens opens in a tab.
+// What the system gives the facility in a browser, where the program shares the page's one thread:
+// its pause yields to the page, and what it opens opens in a tab.
 
-#include "platform.h"
-#include "core/calls/program_line.h"
-#include "core/calls/system_command.h"
-#include "web/window/web_keyboard.h"
+#include "core/system/system_primitives.h"
 #include "web/system/web_page_line.h"
-#include "core/text/window_title.h"
+#include "web/window/web_keyboard.h"
+#include "web/window/web_touch.h"
 
 #include <emscripten.h>
 
@@ -38,17 +36,6 @@ EM_JS(bool, open_in_new_tab, (const char* address), {
     return false;
 });
 
-// The program's file, as the page loaded it: its WebAssembly's address.
-EM_JS(int, program_address_length, (), { return lengthBytesUTF8(wasmBinaryFile); });
-EM_JS(void, copy_program_address, (char* into, int room), { stringToUTF8(wasmBinaryFile, into, room); });
-
-std::string program_path() {
-    std::string address(static_cast<std::size_t>(program_address_length()) + 1, '\0');
-    copy_program_address(address.data(), static_cast<int>(address.size()));
-    address.pop_back();
-    return address;
-}
-
 EM_JS(void, say_on_console, (const char* line), { console.log(UTF8ToString(line)); });
 
 // The program's thread sleeps with nothing left to wake it.
@@ -58,11 +45,9 @@ EM_ASYNC_JS(void, sleep_for_good, (), { await new Promise(function() {}); });
 
 // Seconds since the epoch, to a tenth of a millisecond or finer: the page's time origin plus the
 // time since.
-double seconds_timer() { return page_seconds(); }
+double system_seconds() { return page_seconds(); }
 
-void sleep_ms(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
-
-namespace {
+void pause_for(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }
 
 // A new tab with the address. Where the browser blocks that, the page shows the address as a link
 // instead.
@@ -72,25 +57,22 @@ command_end open_address(const std::string& address) {
     return not_started("the browser blocked the new tab");
 }
 
-}  // namespace
+command_end run_in_shell(const std::string& /*command*/) { return not_started("a page runs no commands"); }
 
-int run_command(const char* command) {
-    const system_command asked = read_command(command);
-    const command_end end = asked.opens_address ? open_address(asked.text) : not_started("a page runs no commands");
-    if (const std::string line = failure_line(asked, end, ""); !line.empty()) say_to_user(line);
-    return end.status;
+// The build gives it: a page has no documented way to ask for the file it was loaded from.
+const std::string& program_name() {
+    static const std::string name = PROGRAM_NAME;
+    return name;
 }
+
+void write_user_line(const std::string& line) { say_on_console(line.c_str()); }
 
 // A page cannot close itself: the program draws no more frames, so the last one stays (shown again
 // when the page refits), and the page says how to start again.
-void end_program(int /*status*/) {
+void end_process(int /*status*/) {
     stop_listening_to_keys();
+    stop_listening_to_touches();
     show_page_line("The scene has ended. Reload the page to start it again.");
     sleep_for_good();
     __builtin_unreachable();
-}
-
-void say_to_user(const std::string& line) {
-    static const std::string name = window_title_for(program_path());
-    say_on_console(program_line(name, line).c_str());
 }

@@ -1,5 +1,6 @@
 #include "web/window/web_keyboard.h"
 
+#include "core/keys/key_press.h"
 #include "core/lock/facility_lock.h"
 #include "web/window/web_keys.h"
 
@@ -30,9 +31,12 @@ EM_JS(void, listen_to_page_keys, (), {
         Insert: 0xE052, Delete: 0xE053, MetaLeft: 0xE05B, MetaRight: 0xE05C, ContextMenu: 0xE05D
     };
     function scan_code(event) { return scan_codes.hasOwnProperty(event.code) ? scan_codes[event.code] : -1; }
-    // The one character a key types, or -1: event.key names the others ("Enter", "Dead").
+    // The control characters of the keys that type one, which event.key names.
+    var control_characters = {Escape: 27, Enter: 13, Backspace: 8, Tab: 9};
+    // The one character a key types, or -1: event.key names the others ("Shift", "Dead").
     function character(event) {
         var key = event.key || "";
+        if (control_characters.hasOwnProperty(key)) return control_characters[key];
         return key.length > 0 && String.fromCodePoint(key.codePointAt(0)) === key ? key.codePointAt(0) : -1;
     }
     function program_ended() { return Module.seaside.program_ended; }
@@ -44,15 +48,17 @@ EM_JS(void, listen_to_page_keys, (), {
         if (program_ended()) return;
         var code = scan_code(event);
         var alt = event.altKey && !event.getModifierState('AltGraph');
-        if (_seaside_page_keeps_key(code, event.ctrlKey, alt, event.metaKey)) event.preventDefault();
+        var heard = [code, character(event), event.ctrlKey, alt, event.metaKey, event.repeat];
+        if (_seaside_page_keeps_key.apply(null, heard)) event.preventDefault();
         if (Module.steered) Module.steered();
-        if (_seaside_toggles_full_screen(code, event.ctrlKey, alt, event.metaKey)) {
-            if (!event.repeat) toggle_full_screen();
+        if (_seaside_switches_full_screen.apply(null, heard)) {
+            toggle_full_screen();
             return;
         }
+        if (_seaside_is_full_screen_key.apply(null, heard)) return;
         // In full screen the browser keeps Escape to leave it; the scene hears the next one.
         if (event.code === 'Escape' && document.fullscreenElement) return;
-        _seaside_key_down(code, character(event), event.ctrlKey, alt);
+        _seaside_key_down.apply(null, heard);
     }, true);
     window.addEventListener('keyup', function(event) {
         if (!program_ended()) _seaside_key_up(scan_code(event));
@@ -78,17 +84,30 @@ void stop_listening_to_keys() {
     EM_ASM({ Module.seaside.program_ended = true; });
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void seaside_key_down(int scan_code, int character, bool ctrl, bool alt) {
+// A key-down as the page hears it: its scan code, its character, Ctrl, an Alt that is not AltGr,
+// Meta, and whether it repeats.
+extern "C" EMSCRIPTEN_KEEPALIVE void seaside_key_down(int scan_code, int character, bool ctrl, bool alt, bool meta,
+                                                      bool repeat) {
     std::lock_guard guard(facility_lock());
-    press_page_key(scan_code, character, ctrl, alt);
+    press_page_key({scan_code, character, ctrl, alt, meta, repeat});
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_page_keeps_key(int scan_code, bool ctrl, bool alt, bool meta) {
-    return page_keeps_key(scan_code, ctrl, alt, meta);
+extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_page_keeps_key(int scan_code, int character, bool ctrl, bool alt,
+                                                            bool meta, bool repeat) {
+    std::lock_guard guard(facility_lock());
+    return page_keeps_key({scan_code, character, ctrl, alt, meta, repeat});
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_toggles_full_screen(int scan_code, bool ctrl, bool alt, bool meta) {
-    return toggles_full_screen(scan_code, ctrl, alt, meta);
+extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_is_full_screen_key(int scan_code, int character, bool ctrl, bool alt,
+                                                                bool meta, bool repeat) {
+    std::lock_guard guard(facility_lock());
+    return is_full_screen_key(as_key_press({scan_code, character, ctrl, alt, meta, repeat}));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_switches_full_screen(int scan_code, int character, bool ctrl, bool alt,
+                                                                  bool meta, bool repeat) {
+    std::lock_guard guard(facility_lock());
+    return switches_full_screen(as_key_press({scan_code, character, ctrl, alt, meta, repeat}));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void seaside_key_up(int scan_code) {

@@ -11,8 +11,8 @@ struct pairs {
     int across() const { return 2 * button + gap; }
     // The band below the scene, or each column beside it, with a gap all round the pairs.
     int band() const { return across() + 2 * gap; }
-    // Both pairs abreast, a gap between them and at either end, and the taller one.
-    bool fit_in(int width, int height) const { return 3 * button + 5 * gap <= width && across() <= height; }
+    // Both pairs abreast, a gap between them and at either end.
+    bool fit_across(int width) const { return 3 * button + 5 * gap <= width; }
 };
 
 // Left and right with their left edge at x, up and down with their right edge at right, the pair
@@ -29,16 +29,23 @@ bool fits(int frame_width, int frame_height, int factor, int room_width, int roo
     return frame_width * factor <= room_width && frame_height * factor <= room_height;
 }
 
-// The scene and the band below it centred together; nullopt where they do not fit.
-std::optional<page_layout> below(int frame_width, int frame_height, int room_width, int room_height, const pairs& p) {
-    const int factor = largest_fitting_factor(frame_width, frame_height, room_width, room_height - p.band());
-    if (!fits(frame_width, frame_height, factor, room_width, room_height - p.band()) || !p.fit_in(room_width, p.band()))
+// The band at the room's foot, the line (line_height tall, or none) just above it, and the scene
+// centred in the room above the band, raised above the line where it would cover it; nullopt where
+// they do not fit.
+std::optional<page_layout> below(int frame_width, int frame_height, int room_width, int room_height, const pairs& p,
+                                 int line_height) {
+    const int line_foot = room_height - p.band();
+    const int line_top = line_foot - line_height;
+    const int factor = largest_fitting_factor(frame_width, frame_height, room_width, line_top);
+    if (!fits(frame_width, frame_height, factor, room_width, line_top) || !p.fit_across(room_width))
         return std::nullopt;
     page_layout layout;
     layout.controls = controls_place::below;
-    const int top = (room_height - frame_height * factor - p.band()) / 2;
-    layout.scene = {factor, (room_width - frame_width * factor) / 2, top};
-    place_pairs(layout, p, p.gap, room_width - p.gap, top + frame_height * factor + p.gap);
+    const int scene_height = frame_height * factor;
+    layout.scene = {factor, (room_width - frame_width * factor) / 2,
+                    std::min((line_foot - scene_height) / 2, line_top - scene_height)};
+    place_pairs(layout, p, p.gap, room_width - p.gap, line_foot + p.gap);
+    layout.line_lift = room_height - line_foot;
     return layout;
 }
 
@@ -73,13 +80,14 @@ page_layout over(int frame_width, int frame_height, int room_width, int room_hei
 }
 
 page_layout lay_out_in(int frame_width, int frame_height, int room_width, int room_height,
-                       const page_furniture& furniture) {
-    if (furniture.button <= 0) {
+                       const controls_and_line& extras) {
+    if (extras.button <= 0) {
         const int factor = largest_fitting_factor(frame_width, frame_height, room_width, room_height);
         return {centred_view(frame_width, frame_height, factor, room_width, room_height), controls_place::none, {}};
     }
-    const pairs p{furniture.button, furniture.gap};
-    const std::optional<page_layout> tall = below(frame_width, frame_height, room_width, room_height, p);
+    const pairs p{extras.button, extras.gap};
+    const std::optional<page_layout> tall =
+        below(frame_width, frame_height, room_width, room_height, p, extras.line_height);
     const std::optional<page_layout> wide = beside(frame_width, frame_height, room_width, room_height, p);
     if (tall && wide) {
         if (tall->scene.factor != wide->scene.factor) return tall->scene.factor > wide->scene.factor ? *tall : *wide;
@@ -101,16 +109,24 @@ int foot_of(const page_layout& layout, int frame_height) {
 }  // namespace
 
 page_layout lay_out_page(int frame_width, int frame_height, int room_width, int room_height,
-                         const page_furniture& furniture) {
-    const page_layout whole = lay_out_in(frame_width, frame_height, room_width, room_height, furniture);
-    const int above_line = room_height - furniture.line_height;
-    if (furniture.line_height <= 0 || above_line < 1 || foot_of(whole, frame_height) <= above_line) return whole;
-    // Raised, at the same factor, where the room above the line still holds it all; else smaller.
+                         const controls_and_line& extras) {
+    const page_layout whole = lay_out_in(frame_width, frame_height, room_width, room_height, extras);
+    const int above_line = room_height - extras.line_height;
+    if (whole.controls == controls_place::below || extras.line_height <= 0 || above_line < 1 ||
+        foot_of(whole, frame_height) <= above_line)
+        return whole;
+    // Raised, at the same factor, where the room above the line still holds it all; else smaller,
+    // the line under everything.
     const int rise = foot_of(whole, frame_height) - above_line;
     int top = whole.scene.y;
     if (whole.controls != controls_place::none)
         for (const rect& button : whole.buttons) top = std::min(top, button.y);
-    if (top < rise) return lay_out_in(frame_width, frame_height, room_width, above_line, furniture);
+    if (top < rise) {
+        page_layout smaller = lay_out_in(frame_width, frame_height, room_width, above_line,
+                                         {extras.button, extras.gap, 0});
+        smaller.line_lift = 0;
+        return smaller;
+    }
     page_layout raised = whole;
     raised.scene.y -= rise;
     if (raised.controls != controls_place::none)

@@ -6,9 +6,8 @@
 
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
-#include "platform.h"
 #include "core/drawing/scaling.h"
-#include "core/calls/screen_arguments.h"
+#include "core/system/system_primitives.h"
 #include "web/window/web_keyboard.h"
 #include "web/window/web_layout.h"
 #include "web/window/web_touch.h"
@@ -23,7 +22,6 @@
 
 namespace {
 
-std::string error_text;
 // The frame at the factor that fits the page, as the canvas holds it: red, green, blue, alpha.
 scaled_view view;
 std::vector<std::uint8_t> canvas_pixels;
@@ -84,6 +82,12 @@ EM_JS(void, place_controls, (bool over, const int* places, int size), {
         style.width = style.height = size / ratio + 'px';
         style.fontSize = size / ratio / 2 + 'px';
     }
+});
+
+// The line's foot, lift device pixels above the page's: over the controls where they are below the
+// scene.
+EM_JS(void, place_line, (int lift), {
+    document.getElementById('message').style.bottom = lift / (window.devicePixelRatio || 1) + 'px';
 });
 
 // The first frame goes to the canvas as soon as the program lets go of it, not at the next
@@ -148,6 +152,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void seaside_fit(int room_width, int room_height
         }
         place_controls(layout.controls == controls_place::over, places.data(), layout.buttons[0].width);
     }
+    place_line(layout.line_lift);
     if (whole_frame_owed) request_frame();
 }
 
@@ -178,18 +183,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE bool seaside_show_frame() {
     return false;
 }
 
-bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    switch (answer_to_open_screen(frame_image(), width, height, bits_per_pixel, error_text)) {
-    case screen_answer::open_already: return true;
-    case screen_answer::refused: return false;
-    case screen_answer::open_it: break;
-    }
-    open_frame(width, height);
+bool open_window(int /*width*/, int /*height*/, std::string& /*why*/) {
     listen_for_frame_news(request_frame);
     start_canvas();
     listen_to_keys();
     listen_to_touches();
     return true;
 }
-
-const std::string& screen_error() { return error_text; }

@@ -75,9 +75,20 @@ EM_JS(void, listen_to_page_touches, (), {
     });
 });
 
+// Nothing is left to steer: a control on the screen would invite a touch that does nothing.
+EM_JS(void, put_away_controls, (), {
+    var page = Module.seaside;
+    page.let_go_of_touches();
+    page.touch = false;
+    page.controls.hidden = true;
+    page.fit();
+});
+
 }  // namespace
 
 void listen_to_touches() { listen_to_page_touches(); }
+
+void stop_listening_to_touches() { put_away_controls(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void seaside_touch_arrow(int arrow, bool held) {
     std::lock_guard guard(facility_lock());

@@ -4,3 +4,5 @@
 // the first touch, each holding its arrow in the key table while a finger is on it.
 
 void listen_to_touches();
+// The program has ended: the controls go, and the scene takes their room.
+void stop_listening_to_touches();

@@ -1,7 +1,6 @@
 #include "win32/system/win32_console.h"
 
-#include "platform.h"
-#include "core/calls/program_line.h"
+#include "core/system/system_primitives.h"
 #include "win32/system/win32_text.h"
 
 #include <windows.h>
@@ -56,15 +55,14 @@ bool someone_reads_standard_error() {
     return on_the_parents_console([](HANDLE) { return true; });
 }
 
-void say_to_user(const std::string& line) {
-    const std::string said = program_line(program_name(), line);
+void write_user_line(const std::string& line) {
     std::lock_guard turn(console_turn());
     if (standard_error_goes_somewhere()) {
-        std::fprintf(stderr, "%s\n", said.c_str());
+        std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
         return;
     }
-    const std::wstring text = wide(said + "\r\n");
+    const std::wstring text = wide(line + "\r\n");
     on_the_parents_console([&](HANDLE screen) {
         DWORD written = 0;
         return WriteConsoleW(screen, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;

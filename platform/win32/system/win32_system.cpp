@@ -1,9 +1,8 @@
-// The system calls of the facility on Windows.
+// What the system gives the facility on Windows: the clock, the pause, the commands and the end of
+// the process.
 
-#include "platform.h"
-#include "core/calls/system_command.h"
+#include "core/system/system_primitives.h"
 #include "win32/system/win32_text.h"
-#include "core/window_thread/window_thread.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -27,7 +26,7 @@ double counter_frequency() {
 
 }  // namespace
 
-double seconds_timer() {
+double system_seconds() {
     if (const double frequency = counter_frequency(); frequency > 0) {
         LARGE_INTEGER ticks;
         if (QueryPerformanceCounter(&ticks) != 0) return static_cast<double>(ticks.QuadPart) / frequency;
@@ -35,7 +34,7 @@ double seconds_timer() {
     return GetTickCount() * 0.001;
 }
 
-void sleep_ms(int milliseconds) { Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0); }
+void pause_for(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 
 namespace {
 
@@ -105,6 +104,8 @@ std::string written_as_a_url(const std::string& address) {
     return encoded;
 }
 
+}  // namespace
+
 // The shell hands the address to the default handler as the desktop's opener does on Linux, with no
 // interpreter between them to read anything of it, and returns once the handler is started. A
 // failure is said in the program's line, never in a box of the shell's.
@@ -126,20 +127,6 @@ command_end open_address(const std::string& address) {
 
 // With /s the interpreter takes away the outer quotes alone, whatever the command begins with: a
 // command that starts with a quoted program's name keeps its quotes.
-command_end run_in_interpreter(const std::string& command) {
-    return run_interpreter(L"/d /s /c \"" + wide(command) + L"\"");
-}
+command_end run_in_shell(const std::string& command) { return run_interpreter(L"/d /s /c \"" + wide(command) + L"\""); }
 
-}  // namespace
-
-int run_command(const char* command) {
-    const system_command asked = read_command(command);
-    const command_end end = asked.opens_address ? open_address(asked.text) : run_in_interpreter(asked.text);
-    if (const std::string line = failure_line(asked, end, ""); !line.empty()) say_to_user(line);
-    return end.status;
-}
-
-void end_program(int status) {
-    stop_window_thread();
-    std::exit(status);
-}
+void end_process(int status) { std::exit(status); }

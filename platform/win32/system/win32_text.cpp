@@ -1,5 +1,6 @@
 #include "win32/system/win32_text.h"
 
+#include "core/system/system_primitives.h"
 #include "core/text/window_title.h"
 
 #include <windows.h>
@@ -33,7 +34,11 @@ std::string executable_path() {
     }
 }
 
-std::string program_name() { return window_title_for(executable_path()); }
+// Its file's name without ".exe", found once.
+const std::string& program_name() {
+    static const std::string* const name = new std::string(window_title_for(executable_path()));
+    return *name;
+}
 
 // Wine with no display to reach sets no error code for CreateWindowEx: the reason then says so,
 // and Wine's own diagnostics tell the rest.

@@ -9,8 +9,6 @@ std::wstring wide(const std::string& text);
 std::string narrow(const std::wstring& text);
 
 std::string executable_path();
-// The program's name as a person knows it: its file's name without ".exe".
-std::string program_name();
 
 // "WHAT failed (error N): the system's reason", from the calling thread's last error.
 std::string system_error_text(const char* what);

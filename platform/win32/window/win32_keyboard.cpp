@@ -1,23 +1,29 @@
 #include "win32/window/win32_keyboard.h"
 
-#include "core/text/code_page_437.h"
-#include "core/keys/key_queue.h"
+#include "core/keys/held_keys.h"
+#include "core/keys/key_press.h"
 #include "core/keys/key_table.h"
-
-#include <array>
 
 namespace {
 
 constexpr LPARAM extended_bit = LPARAM{1} << 24;
 constexpr LPARAM repeat_bit = LPARAM{1} << 30;  // the key was down already
-constexpr int left_alt = 0x38;                  // the right one is 0xE038
 
-// By full code, prefix included: the cursor-block up arrow and the keypad's 8 share a base code,
-// and releasing one must not release the other.
-std::array<bool, 512> down{};
+constexpr int left_ctrl = 0x1D;
+constexpr int left_windows = 0xE05B;
+constexpr int right_windows = 0xE05C;
+
 bool has_focus = false;
 
-int index_of(int scan_code) { return (scan_code & 0xFF) | ((scan_code & scan::extended_prefix) != 0 ? 0x100 : 0); }
+// The modifiers by the keys held, which the window heard go down since it has had the focus.
+key_press key_press_of(LPARAM lparam) {
+    return {scan_code_of(lparam),
+            -1,
+            is_held(left_ctrl) || is_held(scan::extended_prefix | left_ctrl),
+            is_held(scan::left_alt),
+            is_held(left_windows) || is_held(right_windows),
+            (lparam & repeat_bit) != 0};
+}
 
 }  // namespace
 
@@ -30,37 +36,33 @@ void key_message(UINT message, LPARAM lparam, bool character_follows) {
     const int code = scan_code_of(lparam);
     switch (message) {
     case WM_KEYDOWN:
-        down[index_of(code)] = true;
-        if (!character_follows) queue_key_without_character(code);
+        hold_key(code);
+        queue_key_press(key_press_of(lparam), character_follows);
         break;
-    case WM_SYSKEYDOWN: down[index_of(code)] = true; break;
+    case WM_SYSKEYDOWN: hold_key(code); break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: down[index_of(code)] = false; break;
+    case WM_SYSKEYUP: let_go_of_key(code); break;
     default: break;
     }
 }
 
-bool switches_full_screen(UINT message, WPARAM virtual_key, LPARAM lparam) {
-    return message == WM_SYSKEYDOWN && virtual_key == VK_RETURN && (lparam & repeat_bit) == 0 &&
-           down[index_of(left_alt)];
+bool asks_for_full_screen(UINT message, LPARAM lparam) {
+    return (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && switches_full_screen(key_press_of(lparam));
 }
 
 void character_message(WPARAM code_unit) {
     // A character beyond the 16 bits of one unit comes as two surrogates, which code page 437
     // has no byte for either.
-    if (const int byte = code_page_437_byte(static_cast<char32_t>(code_unit & 0xFFFF)); byte >= 0)
-        queue_character(static_cast<unsigned char>(byte));
+    queue_typed_character(static_cast<char32_t>(code_unit & 0xFFFF));
 }
 
 void focus_message(bool focused) {
     has_focus = focused;
-    down.fill(false);
+    let_go_of_every_key();
     clear_key_table();
 }
 
 void sample_keyboard() {
     clear_key_table();
-    if (!has_focus) return;
-    for (int i = 0; i < static_cast<int>(down.size()); ++i)
-        if (down[i]) set_key_down((i & 0x100) != 0 ? scan::extended_prefix | (i & 0xFF) : i);
+    if (has_focus) put_held_keys_into_table();
 }

@@ -7,9 +7,9 @@
 #include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
-#include "platform.h"
 #include "win32/window/program_resources.h"
 #include "core/drawing/scaling.h"
+#include "core/system/system_primitives.h"
 #include "win32/system/win32_console.h"
 #include "win32/window/win32_dpi.h"
 #include "win32/window/win32_frame_view.h"
@@ -105,8 +105,8 @@ void sample_and_copy() {
     ReleaseDC(window, dc);
 }
 
-// Tells the system the window's frame has changed.
-void refresh_frame() {
+// The system draws the border and title bar of a changed style only once told of it.
+void apply_window_style() {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
@@ -145,7 +145,7 @@ void leave_full_screen() {
     full_screen = false;
     SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | LONG_PTR{window_style});
     SetWindowPlacement(window, &placement_before_full_screen);
-    refresh_frame();
+    apply_window_style();
     if (IsZoomed(window) || IsIconic(window)) return;
     RECT outer;
     GetWindowRect(window, &outer);
@@ -208,7 +208,7 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         bool switches = false;
         {
             std::lock_guard guard(facility_lock());
-            switches = switches_full_screen(message, wparam, lparam);
+            switches = asks_for_full_screen(message, lparam);
             key_message(message, lparam, typed);
         }
         if (switches) switch_full_screen();
@@ -359,10 +359,9 @@ void tell_user(const std::string& why) {
 
 }  // namespace
 
-bool open_screen(int width, int height, int bits_per_pixel, int /*pages*/, bool /*windowed*/, int /*refresh_rate*/) {
-    if (!start_window_thread(width, height, bits_per_pixel,
-                             {make_window, run_until_stopped, close_window, tell_of_news})) {
-        tell_user(screen_error());
+bool open_window(int width, int height, std::string& why) {
+    if (!start_window_thread(width, height, {make_window, run_until_stopped, close_window, tell_of_news}, why)) {
+        tell_user(why);
         return false;
     }
     return true;

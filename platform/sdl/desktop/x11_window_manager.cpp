@@ -1,6 +1,8 @@
-#include "sdl/desktop/x11_window_functions.h"
+#include "sdl/desktop/x11_window_manager.h"
 
-#include <SDL_syswm.h>
+#include "sdl/desktop/window_system_info.h"
+
+#include <X11/Xutil.h>
 
 #include <optional>
 
@@ -18,17 +20,10 @@ constexpr long decoration_title = 1L << 3;
 constexpr long decoration_menu = 1L << 4;
 constexpr long decoration_minimise = 1L << 5;
 
-std::optional<SDL_SysWMinfo> x11_info(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-    return info;
-}
-
 }  // namespace
 
 void offer_no_maximise(SDL_Window* window) {
-    const std::optional<SDL_SysWMinfo> info = x11_info(window);
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11);
     if (!info) return;
     Display* display = info->info.x11.display;
     const long hints[5] = {hints_functions | hints_decorations,
@@ -39,8 +34,22 @@ void offer_no_maximise(SDL_Window* window) {
                     reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
+void keep_size_limits(SDL_Window* window, int width, int height) {
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11);
+    if (!info) return;
+    Display* display = info->info.x11.display;
+    XSizeHints hints{};
+    long given = 0;
+    XGetWMNormalHints(display, info->info.x11.window, &hints, &given);
+    hints.flags |= PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = width;
+    hints.min_height = hints.max_height = height;
+    XSetWMNormalHints(display, info->info.x11.window, &hints);
+    XFlush(display);
+}
+
 void ask_for_size_in_place(SDL_Window* window, int width, int height) {
-    const std::optional<SDL_SysWMinfo> info = x11_info(window);
+    const std::optional<SDL_SysWMinfo> info = window_system_info(window, SDL_SYSWM_X11);
     if (!info) return;
     XResizeWindow(info->info.x11.display, info->info.x11.window, static_cast<unsigned>(width),
                   static_cast<unsigned>(height));

@@ -1,28 +1,21 @@
 // Windows BMP files into image buffers.
 //
-// The loader trusts nothing a header says: every field is checked before the buffer is touched,
+// The decoder trusts nothing a header says: every field is checked before the buffer is touched,
 // every offset is worked out in 64 bits with overflow checks, and it reads only the part of each
 // row that lands in the buffer, so memory and time follow the buffer's size, not the picture's.
 
+#include "core/bitmap/bitmap_decoder.h"
+
 #include "core/bitmap/bitmap_rows.h"
-#include "core/bitmap/bitmap_stream.h"
-#include "core/lock/facility_lock.h"
-#include "core/frame/frame_damage.h"
-#include "core/pixels/image.h"
-#include "platform.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 
-#include <sys/stat.h>
 #if !defined(_WIN32)
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/types.h>
 #endif
 
 namespace {
@@ -54,34 +47,6 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
 };
-
-// Only a regular file is read: a named pipe would block the open, or the first read, until a
-// writer came, and a directory or a device holds no picture.
-std::FILE* open_regular_file(const char* name, std::uint64_t& size) {
-#if defined(_WIN32)
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return nullptr;
-    struct _stat64 status {};
-    if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
-        size = static_cast<std::uint64_t>(status.st_size);
-        return file;
-    }
-    std::fclose(file);
-    return nullptr;
-#else
-    const int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    struct stat status {};
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        if (std::FILE* file = fdopen(descriptor, "rb")) {
-            size = static_cast<std::uint64_t>(status.st_size);
-            return file;
-        }
-    }
-    close(descriptor);
-    return nullptr;
-#endif
-}
 
 bool seek_to(std::FILE* file, std::uint64_t offset) {
 #if defined(_WIN32)
@@ -154,16 +119,16 @@ struct bitmap_layout {
 };
 
 template <class Bytes>
-load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
+bitmap_read read_layout(Bytes& bytes, bitmap_layout& layout) {
     std::uint8_t head[file_header_size + largest_info_header + 12] = {};
     const std::size_t got = bytes.read(0, head, sizeof head);
-    if (got < 2 || head[0] != 'B' || head[1] != 'M') return load_result::not_a_bitmap;
-    if (got < file_header_size + 4) return load_result::bad_header;
+    if (got < 2 || head[0] != 'B' || head[1] != 'M') return bitmap_read::not_a_bitmap;
+    if (got < file_header_size + 4) return bitmap_read::bad_header;
 
     const std::uint32_t info_size = u32_at(head + 14);
     std::uint64_t headers_end = file_header_size + info_size;
     if ((info_size != core_header_size && info_size < smallest_info_header) || headers_end > bytes.size())
-        return load_result::bad_header;
+        return bitmap_read::bad_header;
     const std::uint8_t* info = head + file_header_size;
 
     std::uint32_t planes = 0;
@@ -177,7 +142,7 @@ load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
     } else {
         layout.width = static_cast<std::int32_t>(u32_at(info + 4));
         const auto height = static_cast<std::int32_t>(u32_at(info + 8));
-        if (height == std::numeric_limits<std::int32_t>::min()) return load_result::bad_header;
+        if (height == std::numeric_limits<std::int32_t>::min()) return bitmap_read::bad_header;
         layout.top_down = height < 0;
         layout.height = height < 0 ? -static_cast<std::int64_t>(height) : height;
         planes = u16_at(info + 12);
@@ -187,15 +152,15 @@ load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
     }
 
     const int b = layout.bits;
-    if (planes != 1 || layout.width < 1 || layout.height == 0) return load_result::bad_header;
-    if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) return load_result::bad_header;
-    if (compression != no_compression && !(compression == bit_fields && b >= 16)) return load_result::bad_header;
+    if (planes != 1 || layout.width < 1 || layout.height == 0) return bitmap_read::bad_header;
+    if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) return bitmap_read::bad_header;
+    if (compression != no_compression && !(compression == bit_fields && b >= 16)) return bitmap_read::bad_header;
 
     if (compression == bit_fields) {
         // Small headers keep their three masks just behind them.
         const std::uint8_t* masks = info + 40;
         if (info_size < header_with_masks) {
-            if (headers_end + 12 > bytes.size() || headers_end + 12 > sizeof head) return load_result::bad_header;
+            if (headers_end + 12 > bytes.size() || headers_end + 12 > sizeof head) return bitmap_read::bad_header;
             masks = head + headers_end;
             headers_end += 12;
         }
@@ -217,7 +182,7 @@ load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
     layout.own_alpha = layout.masks[3] != 0;
 
     layout.pixel_offset = u32_at(head + 10);
-    if (layout.pixel_offset < headers_end) return load_result::bad_header;
+    if (layout.pixel_offset < headers_end) return bitmap_read::bad_header;
     layout.stride = (static_cast<std::uint64_t>(layout.width) * b + 31) / 32 * 4;
 
     if (b <= 8) {
@@ -235,7 +200,7 @@ load_result read_layout(Bytes& bytes, bitmap_layout& layout) {
         }
         std::fill(layout.colours.begin() + layout.colour_count, layout.colours.end(), opaque);
     }
-    return load_result::loaded;
+    return bitmap_read::loaded;
 }
 
 // ---- Reading the rows ----
@@ -252,9 +217,9 @@ bool row_offset(const bitmap_layout& layout, std::int64_t file_row, std::uint64_
 }
 
 template <class Bytes>
-load_result load(Bytes& bytes, image& dest) {
+bitmap_read load(Bytes& bytes, image& dest, row_writer write) {
     bitmap_layout layout;
-    if (const load_result refused = read_layout(bytes, layout); refused != load_result::loaded) return refused;
+    if (const bitmap_read refused = read_layout(bytes, layout); refused != bitmap_read::loaded) return refused;
 
     const auto columns = static_cast<std::size_t>(std::min<std::int64_t>(layout.width, dest.width));
     const int rows = static_cast<int>(std::min<std::int64_t>(layout.height, dest.height));
@@ -266,13 +231,14 @@ load_result load(Bytes& bytes, image& dest) {
     const channel channels[4] = {channel(layout.masks[0]), channel(layout.masks[1]), channel(layout.masks[2]),
                                  channel(layout.masks[3])};
 
-    // In file order, so that a file that ends early keeps the rows stored before the end. The lock
-    // is held only to write a converted row: reading the file, however slow, keeps nobody waiting.
+    // In file order, so that a file that ends early keeps the rows stored before the end. Only a
+    // converted row is handed to write: reading the file, however slow, keeps nobody waiting that
+    // write may take a lock for.
     const std::int64_t first_file_row = layout.top_down ? 0 : layout.height - rows;
     for (std::int64_t file_row = first_file_row; file_row < first_file_row + rows; ++file_row) {
         std::uint64_t offset = 0;
         if (!row_offset(layout, file_row, offset) || bytes.read(offset, row.read_into(), row_bytes + padding) < row_bytes)
-            return load_result::truncated;
+            return bitmap_read::truncated;
         if (layout.bits <= 8)
             row.convert_indexed(layout.bits, layout.colours);
         else if (layout.masked)
@@ -280,9 +246,7 @@ load_result load(Bytes& bytes, image& dest) {
         else
             row.convert_rgb(layout.bits);
         const std::int64_t buffer_row = layout.top_down ? file_row : layout.height - 1 - file_row;
-        std::lock_guard guard(facility_lock());
-        before_writing(dest);
-        std::memcpy(dest.writable_row(static_cast<int>(buffer_row)), row.pixels(), columns * sizeof(std::uint32_t));
+        write(dest, static_cast<int>(buffer_row), row.pixels(), columns);
     }
 
     // The rows the buffer had no room for must still be in the file; the last row's padding may be
@@ -291,27 +255,22 @@ load_result load(Bytes& bytes, image& dest) {
     std::uint64_t last_row_offset = 0;
     if (!row_offset(layout, layout.height - 1, last_row_offset) || last_row_offset > bytes.size() ||
         last_row_bytes > bytes.size() - last_row_offset)
-        return load_result::truncated;
-    return load_result::loaded;
+        return bitmap_read::truncated;
+    return bitmap_read::loaded;
 }
 
 }  // namespace
 
-load_result load_bitmap_from_stream(std::FILE* file, std::uint64_t size, image& dest) {
+void copy_row(image& dest, int row, const std::uint32_t* pixels, std::size_t count) {
+    std::memcpy(dest.writable_row(row), pixels, count * sizeof(std::uint32_t));
+}
+
+bitmap_read decode_bitmap_stream(std::FILE* file, std::uint64_t size, image& dest, row_writer write) {
     file_bytes bytes(file, size);
-    return load(bytes, dest);
+    return load(bytes, dest, write);
 }
 
-load_result load_bitmap(const char* file_name, image_handle dest) {
-    if (dest == nullptr) return load_result::no_image;
-    std::uint64_t size = 0;
-    std::FILE* file = open_regular_file(file_name, size);
-    if (file == nullptr) return load_result::cannot_open;
-    return load_bitmap_from_stream(file, size, *dest);
-}
-
-load_result load_bitmap_from_memory(const std::uint8_t* data, std::size_t size, image_handle dest) {
-    if (dest == nullptr) return load_result::no_image;
+bitmap_read decode_bitmap(const std::uint8_t* data, std::size_t size, image& dest, row_writer write) {
     memory_bytes bytes(data, size);
-    return load(bytes, *dest);
+    return load(bytes, dest, write);
 }

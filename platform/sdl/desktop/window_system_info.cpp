@@ -1,0 +1,8 @@
+#include "sdl/desktop/window_system_info.h"
+
+std::optional<SDL_SysWMinfo> window_system_info(SDL_Window* window, SDL_SYSWM_TYPE subsystem) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != subsystem) return std::nullopt;
+    return info;
+}
