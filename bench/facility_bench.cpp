@@ -4,12 +4,12 @@
 // The pictures are the scene's own, from the assets folder given at build time; the frame copy
 // to the window needs a display (run it under bench/run_benchmarks.sh, which brings an Xvfb).
 
-#include "core/lock/facility_lock.h"
+#include "core/drawing/scaling.h"
 #include "core/frame/frame.h"
 #include "core/frame/frame_damage.h"
+#include "core/lock/facility_lock.h"
 #include "core/pixels/image.h"
 #include "platform.h"
-#include "core/drawing/scaling.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -21,9 +21,9 @@
 // as 0. Whatever locks are held at the end are unlocked naming the whole screen, then the region
 // is taken once more.
 
-#include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/frame/frame_damage.h"
+#include "core/lock/facility_lock.h"
 #include "core/pixels/image.h"
 #include "platform.h"
 

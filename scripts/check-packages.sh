@@ -77,7 +77,7 @@ echo "== the unzipped seaside.exe under Wine"
 unzip -q "$zip" -d "$work/zip"
 bash tests/windows/wine.sh up "$wine_state"
 exe=$(echo "$work"/zip/*/seaside.exe)
-SEASIDE_COMMAND="bash $PWD/tests/windows/wine.sh run $wine_state $exe" SEASIDE_GRABS_MAY_TEAR=1 \
+SEASIDE_COMMAND="bash $PWD/tests/windows/wine.sh run $wine_state $exe" \
   "$window_test" --gtest_filter='real_scene.*'
 
 echo "== the unzipped page, served, in headless Chromium"

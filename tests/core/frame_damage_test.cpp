@@ -2,8 +2,8 @@
 // every frame whole would have left.
 
 #include "bitmap_fixture.h"
-#include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
+#include "core/lock/facility_lock.h"
 #include "pixel_check.h"
 #include "platform.h"
 

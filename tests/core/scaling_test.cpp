@@ -1,7 +1,7 @@
-#include "core/pixels/image.h"
-#include "pixel_check.h"
-#include "core/pixels/region.h"
 #include "core/drawing/scaling.h"
+#include "core/pixels/image.h"
+#include "core/pixels/region.h"
+#include "pixel_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
+#include "core/lock/facility_lock.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // claims.
 
 #include "bitmap_fixture.h"
-#include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
+#include "core/lock/facility_lock.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>

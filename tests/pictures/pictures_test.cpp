@@ -1,7 +1,7 @@
-#include "pictures.h"
 #include "bmp_writer.h"
-#include "ico_writer.h"
 #include "core/pixels/image.h"
+#include "ico_writer.h"
+#include "pictures.h"
 #include "platform.h"
 #include "scene_constants.h"
 

@@ -3,8 +3,8 @@
 
 #include "core/keys/key_queue.h"
 #include "platform.h"
-#include "sdl_events.h"
 #include "sdl/window/sdl_keyboard.h"
+#include "sdl_events.h"
 
 #include <gtest/gtest.h>
 

@@ -9,15 +9,15 @@
 // (--wrap) to count its cycles, what it copies into them and what it sends to the display, and to
 // make the SDL calls fail.
 
-#include "core/pixels/image.h"
-#include "platform.h"
-#include "core/pixels/region.h"
 #include "core/drawing/scaling.h"
+#include "core/pixels/image.h"
+#include "core/pixels/region.h"
 #include "core/system/system_primitives.h"
-#include "sdl/captured_standard_error.h"
-#include "sdl_events.h"
-#include "sdl/desktop/wayland_decorations.h"
 #include "core/window_thread/window_thread.h"
+#include "platform.h"
+#include "sdl/captured_standard_error.h"
+#include "sdl/desktop/wayland_decorations.h"
+#include "sdl_events.h"
 #include "window/temp_folder.h"
 
 #include <SDL.h>

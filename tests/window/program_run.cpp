@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,12 @@ Window managed_window_within(Display* display, Window window, Atom wm_state) {
     return found;
 }
 
+std::string window_id(Window window) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
+    return id;
+}
+
 bool window_manager_runs(Display* display) {
     return has_property(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
 }
@@ -209,34 +216,39 @@ bool runs_the_windows_build() {
 
 bool program_run::display_lost_beneath_it() const { return runs_the_windows_build(); }
 
+// The shown window of the program's title among the root's children, or 0. Without a window
+// manager another client's window may show first (Wine's own among them), and under one the
+// manager's too (icewm its task bar, fluxbox a message of its wallpaper's): the program's is the one
+// of its title, inside the manager's frame where there is one.
+Window program_run::find_window(Display* display) const {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+    const bool managed = window_manager_runs(display);
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        if (std::find(ours_.begin(), ours_.end(), children[i]) != ours_.end()) continue;
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        const Window client = managed ? managed_window_within(display, children[i], wm_state) : children[i];
+        if (client != 0 && window_name(display, client) == fs::path(file_name()).stem().string()) found = client;
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
 void program_run::wait_for_window(Display* display, const std::vector<Window>& ours) {
+    ours_ = ours;
     const auto find = [&] {
         if (compositor_ != nullptr) {
             follow_view();
             if (area_width_ > 0) window_ = compositor_->output_window();
-            return window_ != 0 || !running();
+        } else {
+            window_ = find_window(display);
         }
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return false;
-        const bool managed = window_manager_runs(display);
-        const Atom wm_state = XInternAtom(display, "WM_STATE", False);
-        for (unsigned i = 0; i < count && window_ == 0; ++i) {
-            if (std::find(ours.begin(), ours.end(), children[i]) != ours.end()) continue;
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
-                continue;
-            if (!managed) {
-                window_ = children[i];
-                continue;
-            }
-            // A window manager shows windows of its own too (icewm its task bar, fluxbox a message
-            // of its wallpaper's): the program's is the one of its title.
-            const Window client = managed_window_within(display, children[i], wm_state);
-            if (client != 0 && window_name(display, client) == fs::path(file_name()).stem().string()) window_ = client;
-        }
-        if (children != nullptr) XFree(children);
         return window_ != 0 || !running();
     };
     poll_until(find, 20s, 20ms);
@@ -247,7 +259,8 @@ void program_run::wait_for_window(Display* display, const std::vector<Window>& o
     if (!running())
         throw std::runtime_error("the program ended with " + describe_wait_status(*status_) +
                                  " before showing a window; it wrote: " + output());
-    throw std::runtime_error("the program showed no window within 20 s; it wrote: " + output());
+    throw std::runtime_error("the program showed no window titled " + fs::path(file_name()).stem().string() +
+                             " within 20 s (" + shown_windows(display) + "); it wrote: " + output());
 }
 
 std::optional<shown_view> program_run::view() const { return toplevel_of(compositor_->views(), pid_); }
@@ -324,6 +337,32 @@ bool program_run::shown(Display* display) const {
     if (compositor_ != nullptr) return view().has_value();
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display, window_, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+std::string program_run::shown_windows(Display* display) const {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::string shown;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+            shown += std::string(shown.empty() ? "shown: " : ", ") + window_id(children[i]) + " \"" +
+                     window_name(display, children[i]) + "\"";
+        }
+        if (children != nullptr) XFree(children);
+    }
+    return shown.empty() ? "nothing shown" : shown;
+}
+
+std::string program_run::why_not_shown(Display* display) const {
+    if (compositor_ != nullptr) return "the compositor shows no window of the program";
+    XWindowAttributes attributes{};
+    const bool gone = XGetWindowAttributes(display, window_, &attributes) == 0;
+    return std::string(gone ? "the window is gone" : "the window is not shown") + " (" + window_id(window_) + "; " +
+           shown_windows(display) + ")";
 }
 
 std::string program_run::title(Display* display) const {

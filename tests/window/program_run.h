@@ -74,8 +74,8 @@ public:
     bool display_lost_beneath_it() const;
 
     // Waits for the program's window to be shown; throws, with what the program wrote, when it
-    // ends or the time is up first. Under a window manager the window is the program's own, inside
-    // the manager's frame, found by its title among the manager's own windows.
+    // ends or the time is up first. The window is the one of the program's title, with a window
+    // manager or without; under one it is the program's own, inside the manager's frame.
     void wait_for_window(Display* display, const std::vector<Window>& ours);
     Window window() const { return window_; }
     // The window's drawable area within its X window, and its size.
@@ -94,6 +94,10 @@ public:
     // Where weston draws its cursor over the window (in the window's pixels), if it does.
     const std::optional<shown_view>& cursor_over_the_window() const { return cursor_over_window_; }
     bool shown(Display* display) const;
+    // Why the window is not shown, for a failure's words: whether it is gone or only unmapped, and
+    // which windows the screen shows instead, with their titles.
+    std::string why_not_shown(Display* display) const;
+    std::string shown_windows(Display* display) const;
     std::string title(Display* display) const;
     // The Wayland app id by which a desktop finds its menu entry and icon; "" on X.
     std::string app_id() const;
@@ -136,6 +140,8 @@ private:
     std::vector<std::string> command_;
     // The compositor's view of the window; none when gone.
     std::optional<shown_view> view() const;
+    Window find_window(Display* display) const;
+    std::vector<Window> ours_;  // the suite's own windows, never the program's
     // The process groups the openers it started ran in, other than its own.
     std::vector<pid_t> opener_groups() const;
 

@@ -1,7 +1,7 @@
 #include "real_window_case.h"
 
-#include "picture_file.h"
 #include "deadline.h"
+#include "picture_file.h"
 #include "screen_grab.h"
 
 #include <X11/Xatom.h>
@@ -96,7 +96,7 @@ seen_frame real_window_case::look() {
     if (!image && program->running())
         return {picture(), std::nullopt, std::nullopt,
                 program->shown(display()) ? "the window changed its size while it was read"
-                                          : "the window is not shown"};
+                                          : program->why_not_shown(display())};
     if (!image) fail("the window can no longer be read; the program ended, having written: " + program->output());
     // Weston's cursor over a full-screen window lies on the black around the scene, and is not the window's.
     if (const std::optional<shown_view>& cursor = program->cursor_over_the_window())

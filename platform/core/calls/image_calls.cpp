@@ -1,9 +1,9 @@
 // The program's calls that make and draw images.
 
 #include "core/drawing/draw.h"
-#include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
 #include "core/frame/frame_damage.h"
+#include "core/lock/facility_lock.h"
 #include "core/pixels/pixel_bytes.h"
 #include "platform.h"
 

@@ -1,8 +1,8 @@
 // The program's calls on the keys, which the window's thread keeps.
 
-#include "core/lock/facility_lock.h"
 #include "core/keys/key_queue.h"
 #include "core/keys/key_table.h"
+#include "core/lock/facility_lock.h"
 #include "platform.h"
 
 #include <mutex>

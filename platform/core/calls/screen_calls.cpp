@@ -1,7 +1,7 @@
 // The program's calls on the screen: the frame and the counted lock it is drawn under.
 
-#include "core/lock/facility_lock.h"
 #include "core/frame/frame.h"
+#include "core/lock/facility_lock.h"
 #include "platform.h"
 
 #include <mutex>

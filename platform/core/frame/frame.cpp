@@ -1,7 +1,7 @@
 #include "core/frame/frame.h"
 
-#include "core/lock/facility_lock.h"
 #include "core/frame/frame_damage.h"
+#include "core/lock/facility_lock.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,8 +4,8 @@
 // scene at the largest whole factor that leaves the others room, none of them over it where the
 // page has room for them.
 
-#include "core/pixels/region.h"
 #include "core/drawing/scaling.h"
+#include "core/pixels/region.h"
 
 #include <array>
 

@@ -4,9 +4,9 @@
 // drawing, one copies the rectangles of the frame that changed, scaled, to the canvas. A frame like
 // the last brings no news and a hidden page gets no animation frames: neither costs anything.
 
-#include "core/lock/facility_lock.h"
-#include "core/frame/frame.h"
 #include "core/drawing/scaling.h"
+#include "core/frame/frame.h"
+#include "core/lock/facility_lock.h"
 #include "core/system/system_primitives.h"
 #include "web/window/web_keyboard.h"
 #include "web/window/web_layout.h"

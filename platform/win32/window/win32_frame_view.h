@@ -5,9 +5,9 @@
 // own, into which only the changed rectangles are copied, with the facility lock held; the window
 // is painted from that bitmap, which always holds a whole frame, without the lock.
 
+#include "core/drawing/scaling.h"
 #include "core/pixels/image.h"
 #include "core/pixels/region.h"
-#include "core/drawing/scaling.h"
 
 #include <windows.h>
 

@@ -4,18 +4,18 @@
 // density asks for; maximised or full screen (Alt+Enter) it shows the frame at the largest whole
 // factor that fits, centred in black (win32_frame_view.h).
 
-#include "core/lock/facility_lock.h"
+#include "core/drawing/scaling.h"
 #include "core/frame/frame.h"
 #include "core/keys/key_queue.h"
-#include "win32/window/program_resources.h"
-#include "core/drawing/scaling.h"
+#include "core/lock/facility_lock.h"
 #include "core/system/system_primitives.h"
+#include "core/window_thread/window_thread.h"
 #include "win32/system/win32_console.h"
+#include "win32/system/win32_text.h"
+#include "win32/window/program_resources.h"
 #include "win32/window/win32_dpi.h"
 #include "win32/window/win32_frame_view.h"
 #include "win32/window/win32_keyboard.h"
-#include "win32/system/win32_text.h"
-#include "core/window_thread/window_thread.h"
 
 #include <windows.h>
 
