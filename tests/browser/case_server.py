@@ -1,5 +1,7 @@
-"""A folder served on 127.0.0.1, as the browser cases and the page's figures serve the page: each
-HTML page with a script of the harness's run before any of its own, which every engine runs alike
+"""A folder served on 127.0.0.1, as the browser cases and the page's figures serve the page: as
+scripts/page_server.py serves it, compressed and with a tag for each version of a file, so that a
+file swapped within the second a browser last fetched it is not answered "not modified"; each HTML
+page with a script of the harness's run before any of its own, which every engine runs alike
 (WebKit's driver has no call to run one before a page's); files held back, as on a slow line,
 until the case lets them through; and files sent as another type than their name's."""
 
@@ -7,19 +9,25 @@ import functools
 import http.server
 import os
 import re
+import sys
 import threading
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                                'scripts'))
+import page_server  # noqa: E402
 
-class Handler(http.server.SimpleHTTPRequestHandler):
+
+class Handler(page_server.QuietPageHandler):
+    # Each answer on a connection of its own: a server stopped as the host goes leaves none open that
+    # the browser could still ask on.
+    protocol_version = 'HTTP/1.0'
+
     def __init__(self, *args, prelude='', held_back=(), retyped=None, let_through=None, **kwargs):
         self.prelude = prelude
         self.held_back = held_back
         self.retyped = retyped or {}
         self.let_through = let_through
         super().__init__(*args, **kwargs)
-
-    def log_message(self, *args):
-        pass
 
     def guess_type(self, path):
         return self.retyped.get(os.path.basename(path)) or super().guess_type(path)

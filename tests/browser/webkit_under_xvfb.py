@@ -31,7 +31,10 @@ def start(profile, window, ratio):
     driver = None
     try:
         # WebKitWebDriver hands its environment on to the browser; a case has a process of its own.
-        os.environ.update(DISPLAY=display, GDK_SCALE=str(ratio), XDG_CACHE_HOME=profile, XDG_DATA_HOME=profile)
+        # Skia paints on the CPU: its GPU painting over the Xvfb's software GL at times ends the web
+        # process on a loaded machine ("Unable to load module sksl_gpu"); the page draws the same.
+        os.environ.update(DISPLAY=display, GDK_SCALE=str(ratio), XDG_CACHE_HOME=profile, XDG_DATA_HOME=profile,
+                          WEBKIT_SKIA_ENABLE_CPU_RENDERING='1')
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument('--automation')
