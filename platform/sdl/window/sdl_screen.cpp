@@ -44,6 +44,9 @@ using clock = std::chrono::steady_clock;
 constexpr auto refresh_pause = std::chrono::milliseconds(10);
 constexpr int longest_wait_ms = 1000;
 constexpr auto longest_canvas_pause = std::chrono::milliseconds(longest_wait_ms);
+// A window manager that has not given the window a size for a switch of full screen by then
+// never will: it refused the switch.
+constexpr auto longest_switch = std::chrono::milliseconds(500);
 
 // A canvas that SDL could not make or show is made again after a pause that doubles, from a
 // cycle's to a second's, while the window's events are handled as before: a window whose pixels
@@ -53,6 +56,16 @@ struct canvas_back_off {
     std::chrono::milliseconds pause{0};
     clock::time_point next_try;
     bool told = false;
+};
+
+// A switch of full screen asked of the window manager, on X11, until the manager gives the window
+// a size on the far side of it: the screen's going in, any other coming out (a tile, a few rows
+// short of its own). SDL meanwhile takes the window for the size it asked for and has the window's
+// surface made anew at once: a picture for the screen, drawn into a window that the manager has
+// just made 550 x 316, shows that picture's top-left corner there. Nothing is drawn meanwhile.
+struct full_screen_switch {
+    bool to_full_screen = false;
+    clock::time_point given_up_at;
 };
 
 // Touched by the window's thread alone.
@@ -67,6 +80,7 @@ struct window_state {
     bool awaiting_own_size = false;  // back from full screen or a maximise, until the size is given back
     pixel_size size_given;  // the last the window manager gave the window, on X11
     canvas_back_off back_off;
+    std::optional<full_screen_switch> switching;
 } state;
 
 
@@ -214,12 +228,16 @@ void take_full_screen_news(const SDL_Event& event, window_news& news) {
     if (const std::optional<bool> wanted = full_screen_request(event)) news.full_screen = *wanted;
 }
 
+pixel_size screen_size() {
+    SDL_DisplayMode screen{};
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen);
+    return {screen.w, screen.h};
+}
+
 // Decided on each size the window manager gives the window (own_size.h), never on SDL's idea of
 // it, which SDL takes from what it asked for.
 void keep_own_size(pixel_size given) {
-    SDL_DisplayMode screen{};
-    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen);
-    const own_size_step step = on_size_given(state.awaiting_own_size, is_full_screen(), given, {screen.w, screen.h},
+    const own_size_step step = on_size_given(state.awaiting_own_size, is_full_screen(), given, screen_size(),
                                              {state.own_width, state.own_height});
     state.awaiting_own_size = step.still_awaiting;
     if (step.ask_for_own_size) ask_for_size_in_place(state.window, state.own_width, state.own_height);
@@ -249,6 +267,16 @@ void switch_full_screen(bool full) {
     if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
     if (full) keep_the_screen_s_size();
     state.awaiting_own_size = !full;
+    state.switching = full_screen_switch{full, clock::now() + longest_switch};
+}
+
+bool switch_awaits_its_size() {
+    if (!state.switching) return false;
+    const bool at_the_screen_s_size = state.size_given == screen_size();
+    if (at_the_screen_s_size != state.switching->to_full_screen && clock::now() < state.switching->given_up_at)
+        return true;
+    state.switching.reset();
+    return false;
 }
 
 // The window has no maximise (x11_window_manager.h); fluxbox maximises it all the same, from its
@@ -337,7 +365,8 @@ int copy_changed(const region& changed, std::array<SDL_Rect, region::capacity>& 
 
 // The window's events, the keyboard, and what changed of the frame to the display. False when the
 // frame is not shown: when SDL failed to show it, the canvas is let go, so that a later cycle makes
-// it again and sends the whole frame, and nothing that changed is lost; failed tells why.
+// it again and sends the whole frame, and nothing that changed is lost; failed tells why. While a
+// switch of full screen awaits its size nothing is shown, and nothing failed.
 bool show_what_changed(window_news& news, std::string& failed) {
     SDL_PumpEvents();
     std::array<SDL_Rect, region::capacity> sent;
@@ -347,8 +376,13 @@ bool show_what_changed(window_news& news, std::string& failed) {
         std::lock_guard guard(facility_lock());
         news = handle_window_events();
         finish_key_events();
+        if (news.size_given) state.size_given = *news.size_given;
         region changed;
         take_changed_region(changed);
+        if (switch_awaits_its_size()) {
+            drop_canvas();  // made anew for the size given, and the whole frame sent
+            return true;
+        }
         if (!have_canvas() && clock::now() < state.back_off.next_try) return false;
         // SDL drops the surface when the size changes, and may give none for a while.
         if (news.resized || !have_canvas()) {
@@ -399,7 +433,6 @@ bool refresh_once() {
     // Outside the lock too: the switch may wait for the window manager. A manager may give the
     // size back before it tells of the way back from full screen (xfwm4 does), or after; the size
     // given with a maximise is the maximised one, and the size given back comes after it.
-    if (news.size_given) state.size_given = *news.size_given;
     if (news.full_screen) switch_full_screen(*news.full_screen);
     if (news.size_given || news.full_screen) keep_own_size(state.size_given);
     if (news.maximised) take_back_a_maximise();
@@ -412,6 +445,14 @@ bool refresh_once() {
 int ms_until(clock::time_point then) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - clock::now()).count();
     return static_cast<int>(std::clamp<decltype(left)>(left, 0, longest_wait_ms));
+}
+
+// The longest the thread sleeps for want of news: until the canvas's pause is over after a failure,
+// until the switch is given up while one awaits its size.
+int longest_wait(bool shown) {
+    if (!shown) return ms_until(state.back_off.next_try);
+    if (state.switching) return ms_until(state.switching->given_up_at);
+    return longest_wait_ms;
 }
 
 // Woken by the program's news, this thread would otherwise take the processor from the program
@@ -438,7 +479,7 @@ void refresh_until_stopped() {
     while (!window_thread_stopping()) {
         (for_the_frame ? last_frame_cycle : last_event_cycle) = clock::now();
         const bool shown = refresh_once();
-        for_the_frame = wait_for_news(shown ? longest_wait_ms : ms_until(state.back_off.next_try)) || !shown;
+        for_the_frame = wait_for_news(longest_wait(shown)) || !shown;
         std::this_thread::sleep_until((for_the_frame ? last_frame_cycle : last_event_cycle) + refresh_pause);
     }
 }
