@@ -2,6 +2,7 @@
 own: WebKitGTK has no headless mode."""
 
 import os
+import signal
 import subprocess
 
 MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
@@ -23,6 +24,36 @@ def xvfb():
     return server, ':' + number
 
 
+# WebKitWebDriver picks a free port for the browser's inspector and hands it to the browser, which
+# binds it a moment later: another case's server may take it first. The browser then says
+# "Address already in use" and the driver waits for it for ever; a session that has not begun by
+# this time is begun again, with a new browser.
+SESSION_TRIES = 3
+SESSION_START_SECONDS = 30
+
+
+def new_session(options):
+    """A driver whose session has begun, its WebKitWebDriver kept for stop()."""
+    from selenium import webdriver
+    from selenium.webdriver.remote.remote_connection import RemoteConnection
+    from selenium.webdriver.webkitgtk.service import Service
+    for attempt in range(SESSION_TRIES):
+        service = Service('/usr/bin/WebKitWebDriver')
+        service.start()
+        RemoteConnection.set_timeout(SESSION_START_SECONDS)
+        try:
+            driver = webdriver.Remote(command_executor=service.service_url, options=options)
+        except Exception:
+            stop_service(service)
+            if attempt == SESSION_TRIES - 1:
+                raise
+            continue
+        finally:
+            RemoteConnection.reset_timeout()
+        driver.service = service
+        return driver
+
+
 def start(profile, window, ratio):
     """A fresh MiniBrowser, a window of that size in CSS pixels, and that many device pixels to one:
     GTK's own scale, which WebKit takes as the device's."""
@@ -38,21 +69,44 @@ def start(profile, window, ratio):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument('--automation')
-        driver = webdriver.WebKitGTK(executable_path='/usr/bin/WebKitWebDriver', options=options)
+        driver = new_session(options)
         driver.xvfb = server
         driver.set_window_size(*window)
         return driver
     except BaseException:
         if driver:
-            driver.quit()
+            stop_session(driver)
         server.kill()
         server.wait()
         raise
 
 
-def stop(driver):
+def stop_service(service):
+    """WebKitWebDriver and the browser it started, which would outlive it."""
+    pid = service.process.pid
+    try:
+        with open(f'/proc/{pid}/task/{pid}/children') as listed:
+            children = [int(child) for child in listed.read().split()]
+    except OSError:
+        children = []
+    for child in children:
+        try:
+            os.kill(child, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    service.stop()
+
+
+def stop_session(driver):
     try:
         driver.quit()
+    finally:
+        stop_service(driver.service)
+
+
+def stop(driver):
+    try:
+        stop_session(driver)
     finally:
         driver.xvfb.kill()
         driver.xvfb.wait()
