@@ -249,6 +249,28 @@ TEST_P(full_screen_switched_again_and_again, leaves_the_program_running_and_its_
     end_with_escape();
 }
 
+// A quick Left Alt+Enter, all its keys sent before the program reads them, with the pointer
+// crossing into the window between the Alt and the Enter, as when a window over the program's goes
+// away (KWin's do, now and then): the server then tells the keys down anew, and by the time the
+// program reads that the Alt is up again. The Alt still holds for the Enter that came after it.
+class quick_alt_enter : public under_a_manager, public testing::WithParamInterface<window_manager> {};
+
+TEST_P(quick_alt_enter, switches_to_full_screen_when_the_pointer_crosses_into_the_window_meanwhile) {
+    start_under(GetParam());
+    shown_as = {1, scene_placement::fills_the_window};
+    wait_for_scene();
+    const point at = window_position();
+    const Window root = DefaultRootWindow(display());
+    keys.hold(XK_Alt_L);
+    XWarpPointer(display(), None, root, 0, 0, 0, 0, screen_width - 1, screen_height - 1);
+    XWarpPointer(display(), None, root, 0, 0, 0, 0, at.x + window_width / 2, at.y + window_height / 2);
+    keys.tap(XK_Return);
+    keys.let_go(XK_Alt_L);
+    shown_as = {3, scene_placement::centred};
+    wait_for_scene();
+    end_with_escape();
+}
+
 class maximise_under_a_manager : public under_a_manager, public testing::WithParamInterface<manager_case> {};
 
 // The window has no maximise: a manager offers none, and a request for one leaves the window as
@@ -316,6 +338,10 @@ INSTANTIATE_TEST_SUITE_P(window_managers, window_under_a_manager, testing::Value
 
 INSTANTIATE_TEST_SUITE_P(window_managers, maximise_under_a_manager, testing::ValuesIn(managers),
                          [](const auto& info) { return manager_case_name(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(window_managers, quick_alt_enter,
+                         testing::Values(window_manager::openbox, window_manager::kwin),  // KWin's windows do it
+                         [](const auto& info) { return name_of(info.param); });
 
 std::vector<full_screen_case> full_screen_cases() {
     std::vector<full_screen_case> cases;

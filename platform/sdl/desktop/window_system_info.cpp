@@ -6,3 +6,10 @@ std::optional<SDL_SysWMinfo> window_system_info(SDL_Window* window, SDL_SYSWM_TY
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != subsystem) return std::nullopt;
     return info;
 }
+
+const XEvent* x11_event(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT) return nullptr;
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return nullptr;
+    return &message->msg.x11.event;
+}

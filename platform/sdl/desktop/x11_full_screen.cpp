@@ -33,10 +33,7 @@ bool property_says_full_screen(Display* display) {
 
 // The X server's event that SDL hands on, once the window is watched.
 const XEvent* watched_x_event(const SDL_Event& event) {
-    if (event.type != SDL_SYSWMEVENT || window_state.window == 0) return nullptr;
-    const SDL_SysWMmsg* message = event.syswm.msg;
-    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return nullptr;
-    return &message->msg.x11.event;
+    return window_state.window == 0 ? nullptr : x11_event(event);
 }
 
 }  // namespace

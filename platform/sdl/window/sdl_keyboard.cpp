@@ -2,6 +2,7 @@
 
 #include "core/keys/key_press.h"
 #include "core/keys/key_table.h"
+#include "sdl/desktop/x11_keys_down.h"
 
 #include <array>
 #include <cstddef>
@@ -124,6 +125,12 @@ void sample_keyboard(SDL_Window* window) {
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     for (const auto& [sdl, pc] : pc_scan_codes)
         if (state[sdl]) set_key_down(pc);
+}
+
+void keep_left_alt_in_order(SDL_Event& event) {
+    take_x11_key_news(event);
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && left_alt_down_on_x11().value_or(false))
+        event.key.keysym.mod = static_cast<Uint16>(event.key.keysym.mod | KMOD_LALT);
 }
 
 void queue_key_events(const SDL_Event* events, int count) {

@@ -16,6 +16,7 @@
 #include "sdl/desktop/wayland_decorations.h"
 #include "sdl/desktop/wayland_output_scale.h"
 #include "sdl/desktop/x11_full_screen.h"
+#include "sdl/desktop/x11_keys_down.h"
 #include "sdl/desktop/x11_window_background.h"
 #include "sdl/desktop/x11_window_manager.h"
 #include "sdl/system/environment_value.h"
@@ -195,6 +196,7 @@ bool make_window(int width, int height, std::string& why) {
     }
     start_waiting(state.window);
     watch_full_screen_requests(state.window);
+    follow_x11_keys(state.window);
     watch_decorations(state.window);
     fit_the_frame_to_the_canvas();
     show_canvas(nullptr, 0, true);
@@ -294,6 +296,7 @@ window_news handle_window_events() {
     while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
                                    SDL_LASTEVENT)) > 0) {
         for (int i = 0; i < count; ++i) {
+            keep_left_alt_in_order(events[i]);
             if (events[i].type == SDL_QUIT) end_program_if_the_compositor_is_gone(wayland_connection());
             take_full_screen_news(events[i], news);
             if (const std::optional<pixel_size> given = size_given(events[i])) news.size_given = *given;
