@@ -169,6 +169,8 @@ void fit_the_frame_to_the_canvas() {
     state.view = centred_view(frame.width, frame.height, factor, canvas_width(), canvas_height());
 }
 
+void follow_the_manager(bool full);
+
 bool make_window(int width, int height, std::string& why) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in a terminal still ends the program
     // A toy left open on a desk must not keep the screen lit all night.
@@ -195,7 +197,7 @@ bool make_window(int width, int height, std::string& why) {
         return false;
     }
     start_waiting(state.window);
-    watch_full_screen_requests(state.window);
+    watch_full_screen_requests(state.window, follow_the_manager);
     follow_x11_keys(state.window);
     watch_decorations(state.window);
     fit_the_frame_to_the_canvas();
@@ -206,6 +208,7 @@ bool make_window(int width, int height, std::string& why) {
 
 void close_window() {
     stop_waiting();
+    stop_watching_full_screen_requests();
     stop_watching_decorations();
     close_canvas();
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
@@ -262,14 +265,24 @@ void keep_the_screen_s_size() {
 // i3) has shown it the screen's by then, and the window would keep that size. Told the window's
 // own size once it is full screen, SDL keeps it for the way back, however full screen was entered
 // and left. A window manager that left full screen itself may have given the size back already.
+bool switching_now = false;  // within SDL's switch, which may read the X server's events
+
 void switch_full_screen(bool full) {
     if (full == is_full_screen() || (full && !full_screen_can_be_had())) return;
+    switching_now = true;
     SDL_SetWindowFullscreen(state.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    switching_now = false;
     if (!driver_is("x11")) return;
     if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
     if (full) keep_the_screen_s_size();
     state.awaiting_own_size = !full;
     state.switching = full_screen_switch{full, clock::now() + longest_switch};
+}
+
+// A switch of the window manager's, as SDL reads it (x11_full_screen.h). One that comes within a
+// switch of the program's own is taken with the cycle's other news instead.
+void follow_the_manager(bool full) {
+    if (!switching_now) switch_full_screen(full);
 }
 
 bool switch_awaits_its_size() {
