@@ -95,6 +95,25 @@ protected:
 
     std::vector<std::string> state() { return atom_names(display(), program->window(), "_NET_WM_STATE"); }
 
+    // The X server paints the window black as it resizes it or as a window over it goes away (KWin's
+    // do, now and then), and the program, which draws only what changed since its last picture, may
+    // draw a piece before it reads the server's word that the whole is wanted: each pixel is the
+    // scene's as placed, or black.
+    static bool all_black(const picture& image) {
+        return std::all_of(image.pixels.begin(), image.pixels.end(),
+                           [](std::uint32_t pixel) { return (pixel & 0xffffff) == 0; });
+    }
+
+    bool scene_or_black(const seen_frame& frame) {
+        const picture expected = composed(standard_buffers(), frame.ship, frame.lollipop);
+        if (expected.pixels.size() != frame.image.pixels.size()) return false;
+        for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+            const std::uint32_t seen = frame.image.pixels[i] & 0xffffff;
+            if (seen != 0 && seen != (expected.pixels[i] & 0xffffff)) return false;
+        }
+        return true;
+    }
+
     // Watches the window until the manager is done: every picture it shows meanwhile, at whatever
     // size the window has for that moment, must be the scene as the rules place it at that size
     // (filling the window at its own size, centred at the largest factor that fits any other) or
@@ -116,9 +135,7 @@ protected:
             if (after.width != size.width || after.height != size.height) continue;
             std::string why = frame.shape.empty() ? scene_difference(frame, standard_buffers()) : frame.shape;
             if (frame.shape == "the window is not shown" || frame.shape.starts_with("the window changed")) why.clear();
-            if (std::all_of(frame.image.pixels.begin(), frame.image.pixels.end(),
-                            [](std::uint32_t pixel) { return (pixel & 0xffffff) == 0; }))
-                why.clear();
+            if (frame.shape.empty() ? scene_or_black(frame) : all_black(frame.image)) why.clear();
             if (!why.empty())
                 fail("during " + during + ", at " + std::to_string(size.width) + " x " + std::to_string(size.height) +
                          ", the window shows neither the scene as placed there nor black: " + why,
