@@ -259,14 +259,14 @@ void keep_the_screen_s_size() {
         keep_size_limits(state.window, screen.w, screen.h);
 }
 
+bool switching_now = false;  // within SDL's switch, which may read the X server's events
+
 // Back from full screen the window manager (or the compositor) puts the window where it was.
 // SDL then gives the window back the size limits of the size it last saw out of full screen; a
 // window manager that resizes the window before it tells of full screen (xfwm4, fluxbox, icewm,
 // i3) has shown it the screen's by then, and the window would keep that size. Told the window's
 // own size once it is full screen, SDL keeps it for the way back, however full screen was entered
 // and left. A window manager that left full screen itself may have given the size back already.
-bool switching_now = false;  // within SDL's switch, which may read the X server's events
-
 void switch_full_screen(bool full) {
     if (full == is_full_screen() || (full && !full_screen_can_be_had())) return;
     switching_now = true;
