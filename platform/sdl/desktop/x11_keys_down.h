@@ -21,3 +21,10 @@ void take_x11_key_news(const SDL_Event& event);
 
 // Whether Left Alt is down as of the last event taken; none off X11.
 std::optional<bool> left_alt_down_on_x11();
+
+// Calls down(code) with the PC scan code (set 1, 0xE0.. for the extended keys) of each key down
+// as of the last event taken, where the server numbers its keys as Linux does (evdev's codes, 8
+// up: every X server of this decade). SDL forgets the keys held when the window loses the focus
+// and, when it comes back, takes back only the modifiers: an arrow held through a moment without
+// the focus (a window manager's blink of it) would stay up for it until pressed again.
+void for_each_x11_key_down(void (*down)(int pc_scan_code));

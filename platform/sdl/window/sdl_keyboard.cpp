@@ -125,6 +125,7 @@ void sample_keyboard(SDL_Window* window) {
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     for (const auto& [sdl, pc] : pc_scan_codes)
         if (state[sdl]) set_key_down(pc);
+    for_each_x11_key_down(set_key_down);
 }
 
 void keep_left_alt_in_order(SDL_Event& event) {

@@ -252,7 +252,9 @@ void keep_own_size(pixel_size given) {
 // window they may resize. Left so, the window would be one of any size the moment a window manager
 // ends full screen itself, before the program hears of it: KWin then offers it a maximise and takes
 // that back, and its title bar keeps a second close button. In full screen the window keeps the
-// screen's size instead, which every manager lets a full-screen window have.
+// screen's size instead, which every manager lets a full-screen window have: from the moment the
+// manager has given it that size. Told so before, KWin took the limits for those of a window out of
+// full screen, moved the window to fit them on the screen (to x 0), and put it back there after.
 void keep_the_screen_s_size() {
     SDL_DisplayMode screen{};
     if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &screen) == 0)
@@ -274,7 +276,6 @@ void switch_full_screen(bool full) {
     switching_now = false;
     if (!driver_is("x11")) return;
     if (full) SDL_SetWindowSize(state.window, state.own_width, state.own_height);
-    if (full) keep_the_screen_s_size();
     state.awaiting_own_size = !full;
     state.switching = full_screen_switch{full, clock::now() + longest_switch};
 }
@@ -287,9 +288,9 @@ void follow_the_manager(bool full) {
 
 bool switch_awaits_its_size() {
     if (!state.switching) return false;
-    const bool at_the_screen_s_size = state.size_given == screen_size();
-    if (at_the_screen_s_size != state.switching->to_full_screen && clock::now() < state.switching->given_up_at)
-        return true;
+    const bool given = (state.size_given == screen_size()) == state.switching->to_full_screen;
+    if (!given && clock::now() < state.switching->given_up_at) return true;
+    if (given && state.switching->to_full_screen) keep_the_screen_s_size();
     state.switching.reset();
     return false;
 }
