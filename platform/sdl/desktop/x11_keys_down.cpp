@@ -6,8 +6,8 @@
 #include <X11/keysym.h>
 
 #include <bitset>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
